@@ -28,7 +28,7 @@ using Symbol = std::array<char, 2>;
 class Matrix {
 public:
     double& at(int row, int column) { return cells_[column - 1][row - 1]; }
-    double at(int row, int column) const { return cells_[column - 1][row - 1]; }
+    const double& at(int row, int column) const { return cells_[column - 1][row - 1]; }
     double* column(int column) { return cells_[column - 1].data(); }
     const double* column(int column) const { return cells_[column - 1].data(); }
 

@@ -20,7 +20,9 @@ void refuse_count_beyond_capacity(std::int32_t count, int capacity, int unit, in
     records::fail(records::Failure{.error = count_beyond_capacity,
                                    .unit = unit,
                                    .text = std::to_string(count) + " (CAPACITY " +
-                                           std::to_string(capacity) + ")"},
+                                           std::to_string(capacity) + ")",
+                                   .record = 0,
+                                   .further_lines = {}},
                   statement);
 }
 
