@@ -197,8 +197,9 @@ void verify_faults(const std::vector<FaultCase>& cases)
         ASSERT_TRUE(fault);
         EXPECT_EQ(fault->error, c.error);
         EXPECT_EQ(fault->text, c.text);
-        if (c.error == 173)
+        if (c.error == 173) {
             EXPECT_EQ(fault->position, c.position);
+        }
         if (c.error != 21) {
             ASSERT_EQ(source.taken(), c.records.size());
             EXPECT_EQ(fault->record, c.records.back());

@@ -38,8 +38,9 @@ void verify(const std::vector<Case<T>>& cases, Convert convert)
         SCOPED_TRACE("value \"" + c.text + "\"");
         const Conversion<T> got = convert(c.text);
         EXPECT_EQ(got.fault, c.fault);
-        if (c.fault == invalid)
+        if (c.fault == invalid) {
             EXPECT_EQ(got.stop, c.stop);
+        }
         if (c.fault == none) {
             EXPECT_EQ(got.stop, c.text.size());
             if constexpr (std::is_same_v<T, float>)
@@ -232,7 +233,7 @@ TEST(DoubleValue, NearestDoubleOfTheKeptDigits)
         {"3.14159265358979323846", 3.14159265358979323846},
         {"9007199254740993", 9007199254740992.0},       // a tie goes to even
         {"9007199254740993.0001", 9007199254740992.0},  // the eighteenth digit on is dropped
-        {"9007199254740993.01", 9007199254740994.0},    // digits 17 and before count
+        {"9007199254740993.1", 9007199254740994.0},     // the seventeenth digit counts
         {"123456789012345678901", 1.2345678901234567e20},
         {"-0.0", 0.0},
         {"0D999", 0.0},
