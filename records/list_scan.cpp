@@ -4,6 +4,7 @@
 // value or a null; a slash ends the list. Start with `ListScan::serve`.
 #include "records/list_scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,6 +16,11 @@ namespace {
 constexpr std::string_view value_ends = " \t,/";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+[[noreturn]] void refuse_text_item()
+{
+    throw std::invalid_argument("a free-form list takes number items only");
+}
 
 // One element of an item: where its value goes and by which rules it is converted.
 struct Element {
@@ -147,7 +153,7 @@ private:
         case ItemKind::integer: put(element, checked(integer_value(value), value, at, 171)); break;
         case ItemKind::real: put(element, checked(single_value(value), value, at, 176)); break;
         case ItemKind::double_real: put(element, checked(double_value(value), value, at, 176)); break;
-        case ItemKind::text: throw std::invalid_argument("a free-form list takes number items only");
+        case ItemKind::text: refuse_text_item();
         }
     }
 
@@ -189,7 +195,7 @@ void require_number_items(Items items)
 {
     for (const Item& item : items) {
         if (item.kind == ItemKind::text)
-            throw std::invalid_argument("a free-form list takes number items only");
+            refuse_text_item();
     }
 }
 
