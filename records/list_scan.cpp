@@ -63,11 +63,8 @@ public:
                 ++position_;
                 ended_ = true;
                 return;
-            case '\'':
-            case '"': raise(182);
-            case '(': raise(184);
-            case '*': raise(185);
             default:
+                refuse_non_number(record_[position_]);
                 take_value(element);
                 return;
             }
@@ -87,6 +84,18 @@ private:
     [[noreturn]] void raise(int error, std::string text = {}, std::size_t position = 0)
     {
         throw ListFault{error, std::move(text), position, std::string(record_)};
+    }
+
+    // What no number begins with: a character constant, a complex constant, an asterisk.
+    void refuse_non_number(char c)
+    {
+        switch (c) {
+        case '\'':
+        case '"': raise(182);
+        case '(': raise(184);
+        case '*': raise(185);
+        default: return;
+        }
     }
 
     // A value, or a repeat count with its asterisk and what follows it.
@@ -112,17 +121,12 @@ private:
             repeat(count - 1, true, {}, 0);
             return;
         }
-        switch (record_[position_]) {
-        case '/':
+        if (record_[position_] == '/') {
             ++position_;
             ended_ = true;
             return;
-        case '\'':
-        case '"': raise(182);
-        case '(': raise(184);
-        case '*': raise(185);
-        default: break;
         }
+        refuse_non_number(record_[position_]);
         const std::string_view repeated = record_.substr(position_, end - position_);
         store(element, repeated, position_);
         repeat(count - 1, false, repeated, position_);
