@@ -9,6 +9,9 @@
 #include <utility>
 
 namespace vortan {
+
+static_assert(elimination_tolerance == 9.999999974752427078783512115478515625E-7);
+
 namespace {
 
 bool counts_as_zero(double value) { return value == 0.0 || std::isnan(value); }

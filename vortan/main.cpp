@@ -47,5 +47,5 @@ int main() {
         write_reactions();
     }
     write_species_and_reactions(chemical_system.nesp, nreac);
-    records::end();
+    records::end(255);
 }

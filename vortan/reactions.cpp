@@ -5,6 +5,9 @@
 #include <cmath>
 
 namespace vortan {
+
+static_assert(sign_threshold == -0.00000999999974737875163555145263671875);
+
 namespace {
 
 bool on_left_side(double v) { return std::isnan(v) || v < sign_threshold; }

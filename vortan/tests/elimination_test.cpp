@@ -226,9 +226,5 @@ TEST(EliminationValues, ValueThatIsNotANumberIsClearedInAReducedRow) {
     EXPECT_EQ(e.matcoe.at(2, 2), 0.0);
 }
 
-TEST(EliminationValues, ToleranceIsTheWidenedSinglePrecisionMillionth) {
-    EXPECT_EQ(elimination_tolerance, 9.999999974752427078783512115478515625E-7);
-}
-
 }  // namespace
 }  // namespace vortan
