@@ -54,12 +54,14 @@ constexpr int bold_style = 3;
 
 bool finite(double v) { return std::isfinite(v); }
 
-// The middle of the pixel that holds v, so that a 1-unit rule covers exactly one pixel.
-double on_pixel(double v) { return std::floor(v) + 0.5; }
+// The pixel that holds v; a place a rounding error short of a pixel's edge belongs to it.
+double pixel_of(double v) { return std::floor(v + 1e-3); }
+// The middle of that pixel, so that a 1-unit rule covers exactly one pixel.
+double on_pixel(double v) { return pixel_of(v) + 0.5; }
 // A rule along the plot area runs from the pixel of its first edge to past the pixel of
 // its last edge, so that it meets the frame's corners.
-double first_pixel(double v) { return std::floor(v); }
-double past_pixel(double v) { return std::floor(v) + 1; }
+double first_pixel(double v) { return pixel_of(v); }
+double past_pixel(double v) { return pixel_of(v) + 1; }
 
 void set_colour(cairo_t* cr, int number) {
     PaletteColour c = palette_colour(number);
