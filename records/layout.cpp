@@ -1,6 +1,6 @@
 // Record layouts: the notation read once into a flat list of elements, and the one walk that
 // carries out a layout against a list of items, for a write (into a RecordSink) and for a
-// read (from a RecordSource) alike. The walk keeps a stack of open groups and the restart
+// read (from a RecordInput) alike. The walk keeps a stack of open groups and the restart
 // point; the two kinds of transfer differ only in what a literal, a skip, a field and a
 // record end do to the current record. Start reading at `walk`.
 #include "records/layout.h"
@@ -452,7 +452,7 @@ private:
 
 class ReadTransfer {
 public:
-    explicit ReadTransfer(RecordSource& source) : source_(source) {}
+    explicit ReadTransfer(RecordInput& source) : source_(source) {}
 
     void first_record() { take(); }
     void next_record() { take(); }
@@ -473,7 +473,7 @@ private:
         position_ = 0;
     }
 
-    RecordSource& source_;
+    RecordInput& source_;
     std::string_view record_;
     std::size_t position_ = 0;
 };
@@ -486,7 +486,7 @@ void write_through(const Layout& layout, Items items, RecordSink& sink) {
     walk(layout, items, transfer);
 }
 
-void read_through(const Layout& layout, Items items, RecordSource& source) {
+void read_through(const Layout& layout, Items items, RecordInput& source) {
     ReadTransfer transfer(source);
     walk(layout, items, transfer);
 }

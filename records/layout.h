@@ -3,7 +3,7 @@
 // A `Layout` is built once from its notation, e.g. Layout("(\"=> \" A7 2X A1 6(1X A1 1X F4.2 2X A7))").
 // A write walks the layout against a list of items and hands each finished record to a
 // `RecordSink` (a text record file, or a numbered record of a direct record file); a read
-// takes its records from a `RecordSource` (a text record file) and fills the items.
+// takes its records from a `RecordInput` (a text record file) and fills the items.
 #pragma once
 
 #include <cstddef>
@@ -110,9 +110,9 @@ public:
 };
 
 // Where a read takes its records from.
-class RecordSource {
+class RecordInput {
 public:
-    virtual ~RecordSource() = default;
+    virtual ~RecordInput() = default;
     // The characters of the next record; valid until the next call. The source fails
     // (and does not return) when no record is left.
     virtual std::string_view next_record() = 0;
@@ -121,7 +121,7 @@ public:
 // Writes the items through the layout into the sink.
 void write_through(const Layout& layout, Items items, RecordSink& sink);
 // Reads the items through the layout from the source's next records.
-void read_through(const Layout& layout, Items items, RecordSource& source);
+void read_through(const Layout& layout, Items items, RecordInput& source);
 
 // A write to a text record file and a read from one.
 void write(int unit, const Layout& layout, Items items, int statement);

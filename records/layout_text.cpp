@@ -17,7 +17,7 @@ private:
     int statement_;
 };
 
-class TextFileSource final : public RecordSource {
+class TextFileSource final : public RecordInput {
 public:
     TextFileSource(int unit, int statement) : unit_(unit), statement_(statement) {}
     std::string_view next_record() override { return read_record(unit_, statement_); }

@@ -254,7 +254,7 @@ TEST(LayoutFixedLength, RecordsBeginAndEndAndOverflowsStopTheWrite) {
 // ---- Reading ---------------------------------------------------------------------------------
 
 // Records held in memory, handed out one by one; counts what a read took.
-class RecordsToRead : public records::RecordSource {
+class RecordsToRead : public records::RecordInput {
 public:
     explicit RecordsToRead(Records records) : records_(std::move(records)) {}
     std::string_view next_record() override {
