@@ -4,6 +4,7 @@
 // value or a null; a slash ends the list. Start with `ListScan::serve`.
 #include "records/list_scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,6 +16,11 @@ namespace {
 constexpr std::string_view value_ends = " \t,/";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+[[noreturn]] void refuse_text_item()
+{
+    throw std::invalid_argument("a free-form list takes number items only");
+}
 
 // One element of an item: where its value goes and by which rules it is converted.
 struct Element {
@@ -57,11 +63,8 @@ public:
                 ++position_;
                 ended_ = true;
                 return;
-            case '\'':
-            case '"': raise(182);
-            case '(': raise(184);
-            case '*': raise(185);
             default:
+                refuse_non_number(record_[position_]);
                 take_value(element);
                 return;
             }
@@ -81,6 +84,18 @@ private:
     [[noreturn]] void raise(int error, std::string text = {}, std::size_t position = 0)
     {
         throw ListFault{error, std::move(text), position, std::string(record_)};
+    }
+
+    // What no number begins with: a character constant, a complex constant, an asterisk.
+    void refuse_non_number(char c)
+    {
+        switch (c) {
+        case '\'':
+        case '"': raise(182);
+        case '(': raise(184);
+        case '*': raise(185);
+        default: return;
+        }
     }
 
     // A value, or a repeat count with its asterisk and what follows it.
@@ -106,17 +121,12 @@ private:
             repeat(count - 1, true, {}, 0);
             return;
         }
-        switch (record_[position_]) {
-        case '/':
+        if (record_[position_] == '/') {
             ++position_;
             ended_ = true;
             return;
-        case '\'':
-        case '"': raise(182);
-        case '(': raise(184);
-        case '*': raise(185);
-        default: break;
         }
+        refuse_non_number(record_[position_]);
         const std::string_view repeated = record_.substr(position_, end - position_);
         store(element, repeated, position_);
         repeat(count - 1, false, repeated, position_);
@@ -147,7 +157,7 @@ private:
         case ItemKind::integer: put(element, checked(integer_value(value), value, at, 171)); break;
         case ItemKind::real: put(element, checked(single_value(value), value, at, 176)); break;
         case ItemKind::double_real: put(element, checked(double_value(value), value, at, 176)); break;
-        case ItemKind::text: throw std::invalid_argument("a free-form list takes number items only");
+        case ItemKind::text: refuse_text_item();
         }
     }
 
@@ -189,7 +199,7 @@ void require_number_items(Items items)
 {
     for (const Item& item : items) {
         if (item.kind == ItemKind::text)
-            throw std::invalid_argument("a free-form list takes number items only");
+            refuse_text_item();
     }
 }
 

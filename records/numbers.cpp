@@ -302,8 +302,6 @@ Float infinity(bool negative)
     return negative ? -inf : inf;
 }
 
-Conversion<float> out_of_range_single(std::string_view text) { return {0.0f, text.size(), NumberFault::out_of_range}; }
-
 // ---- Double precision --------------------------------------------------------------------
 
 constexpr int double_digits_kept = 17;
@@ -325,16 +323,17 @@ Conversion<float> single_value(std::string_view text)
     case RealKind::finite: break;
     }
 
+    const Conversion<float> out_of_range{0.0f, text.size(), NumberFault::out_of_range};
     const std::int64_t e = decimal.exponent;
     if (e < single_lowest_exponent || e > single_highest_exponent)
-        return out_of_range_single(text);
+        return out_of_range;
     const std::uint64_t c = whole_number(decimal);
     const std::int64_t k = e - decimal.count + 56;
     const std::int64_t q = k / 14;
     double v = static_cast<double>(c) * exact_powers_of_ten[static_cast<std::size_t>(k - 14 * q)];
     v = v * scale_by_fourteens[static_cast<std::size_t>(q)];
     if (v > single_upper_limit || v <= single_lower_limit)
-        return out_of_range_single(text);
+        return out_of_range;
     return {static_cast<float>(decimal.negative ? -v : v), text.size(), NumberFault::none};
 }
 

@@ -58,7 +58,8 @@ void verify(const std::vector<ListCase>& cases)
         SCOPED_TRACE("records \"" + testing::PrintToString(c.records) + "\"");
         MemoryRecords source(c.records);
         ThreeValues v;
-        const std::optional<ListFault> fault = scan_list(source, std::initializer_list<Item>{item(v.temp), item(v.xge), item(v.ihcopy)});
+        const std::optional<ListFault> fault =
+            scan_list(source, std::initializer_list<Item>{item(v.temp), item(v.xge), item(v.ihcopy)});
         ASSERT_FALSE(fault) << "error " << fault->error;
         EXPECT_EQ(v.temp, c.temp == kept ? temp_before : c.temp);
         EXPECT_EQ(v.xge, c.xge == kept ? xge_before : c.xge);
@@ -140,19 +141,21 @@ TEST(FreeFormList, RepeatCounts)
 // A run of double-precision elements read once per species, as the formula vectors are.
 TEST(FreeFormList, RunsAndSuccessiveReads)
 {
-    MemoryRecords source({"1 4", "0 0 0", "1 4 /", "1 2 3 4 5 6", "7,,9 2*-1.5 extra"});
+    MemoryRecords source({"1 4", "0 0 0", "1 4 /", "1 2 3 4 5 6", "7,,9 2*-1.5 extra", "6*2", "5 5 5 5 5"});
     std::vector<std::vector<double>> vectors;
-    for (int species = 0; species < 4; ++species) {
+    for (int species = 0; species < 6; ++species) {
         std::vector<double> column(5, 0.0);
         ASSERT_FALSE(scan_list(source, std::initializer_list<Item>{run(column.data(), column.size())}));
         vectors.push_back(column);
     }
-    EXPECT_EQ(source.taken(), 5u);
+    EXPECT_EQ(source.taken(), 7u);
     const std::vector<std::vector<double>> expected = {
         {1, 4, 0, 0, 0},
         {1, 4, 0, 0, 0},
         {1, 2, 3, 4, 5},   // the sixth value is ignored
         {7, 0, 9, -1.5, -1.5},
+        {2, 2, 2, 2, 2},   // the sixth repeat is dropped with the end of the read
+        {5, 5, 5, 5, 5},
     };
     EXPECT_EQ(vectors, expected);
 }
@@ -166,7 +169,6 @@ TEST(FreeFormList, ItemsOfMixedKindsAndSizes)
     EXPECT_EQ(source.taken(), 1u);
 
     double d[2] = {};
-    float f = 0;
     std::int32_t i = 0;
     double big = 0;
     double small = 0;
@@ -176,7 +178,6 @@ TEST(FreeFormList, ItemsOfMixedKindsAndSizes)
     EXPECT_EQ(i, -7);
     EXPECT_EQ(big, 1e300);
     EXPECT_EQ(small, 1e-45);   // in range for a double
-    EXPECT_EQ(f, 0.0f);
 }
 
 struct FaultCase {

@@ -121,6 +121,8 @@ TEST(SingleValue, WrittenFormsOfTheSameNumber)
         {"5E", 5.0f},
         {"5E+", 5.0f},
         {"5E00", 5.0f},
+        {"1E00+2", 100.0f},           // zeros after the letter, then the exponent's sign
+        {"1E0000000000000003", 1000.0f},
         {"1.5-3", 0.0015f},
         {"0.3", 0.3f},
         {"0.0003E4", 3.0f},
