@@ -28,7 +28,7 @@ void start(std::string_view program, ReportTo report_to = ReportTo::box);
 
 // Closes every open file as with keep and ends the process with the highest severity
 // code met (0 after a run without errors).
-[[noreturn]] void end();
+[[noreturn]] void end(int statement = 0);
 
 // ---- Text record files -------------------------------------------------------------------
 
