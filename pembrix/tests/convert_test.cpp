@@ -109,6 +109,7 @@ struct Build {
     std::uintmax_t full_size;  // BASE.DIR after a full run on a new file
     bool console;
 };
+void PrintTo(const Build& b, std::ostream* out) { *out << b.program; }
 
 struct Outcome {
     int exit_code;

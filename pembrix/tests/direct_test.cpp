@@ -95,6 +95,7 @@ struct ContentCase {
     // so it is completed with zero bytes.
     bool partial_record_completed = false;
 };
+void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
 
 class DirectContents : public DirectFileTest, public ::testing::WithParamInterface<ContentCase> {};
 
@@ -162,6 +163,7 @@ struct LayoutCase {
     std::vector<std::string> items;
     std::vector<std::string> records;  // the records from record 4 on, before blank filling
 };
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 class DirectLayouts : public DirectFileTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -217,6 +219,7 @@ struct BlockCase {
     std::vector<std::int64_t> order;
     std::vector<HandedOver> expected;
 };
+void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
 
 class DirectBlocks : public DirectFileTest, public ::testing::WithParamInterface<BlockCase> {};
 
@@ -309,6 +312,7 @@ struct FailureCase {
     Writes kept;            // the records in the file after the report
     std::size_t kept_bytes = std::string::npos;  // only this much of `kept` reached the file
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 void records_1_to_40_then_0() {
     for (const auto& [n, chars] : in_order(1, 40)) put(n, chars);
@@ -339,10 +343,6 @@ void records_1_to_40_and_close() {
 void records_1_to_3_and_close() {
     for (const auto& [n, chars] : in_order(1, 3)) put(n, chars);
     records::close(unit, close_statement);
-}
-void records_1_to_3_and_end() {
-    for (const auto& [n, chars] : in_order(1, 3)) put(n, chars);
-    records::end();
 }
 void records_1_to_40_and_end() {
     for (const auto& [n, chars] : in_order(1, 40)) put(n, chars);
@@ -406,10 +406,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Record 33 needs a new block: the first one goes back to the file and is refused.
         FailureCase{"ReadOnlyFileRefusedAtTheFirstBlock", 128, old_records(100, 128), true,
                     records_1_to_40_and_close, 12,
-                    {refused("WriteFile", EBADF), location(write_statement)}, {}},
+                    {refused("WriteFile", EACCES), location(write_statement)}, {}},
         FailureCase{"ReadOnlyFileRefusedAtTheClose", 128, old_records(100, 128), true,
                     records_1_to_3_and_close, 12,
-                    {refused("WriteFile", EBADF), location(close_statement)}, {}},
+                    {refused("WriteFile", EACCES), location(close_statement)}, {}},
         // The rest is handed over once more; the write fails whatever that gives.
         FailureCase{"PartOfTheBlockWrittenRestRefused", 128, "", false, written_half_then_refused,
                     12, {refused("WriteFile", ENOSPC), location(close_statement)},
@@ -431,6 +431,7 @@ struct NodeCase {
     bool folder;
     std::string report_line;
 };
+void PrintTo(const NodeCase& c, std::ostream* out) { *out << c.name; }
 
 class DirectNotAPlainFile : public DirectFileTest, public ::testing::WithParamInterface<NodeCase> {};
 

@@ -39,6 +39,6 @@ echo "  exit code $status"
 show "$drive/QAVELOR/BASEDAT/BASE.DIR" 43082
 
 echo "== pembrix on a BASE.DAT of 10 lines, in $short (report on standard error)"
-status=0; (cd "$short" && env -u DISPLAY "$programs/pembrix") || status=$?
+status=0; (cd "$short" && env -u DISPLAY "$programs/pembrix" 2>&1) || status=$?
 echo "  exit code $status"
 show "$short/BASE.DIR" 10
