@@ -281,9 +281,11 @@ const std::string output_beyond_record =
 int pwrite_calls = 0;
 bool second_write_refused = true;
 
+// Later writes go through, so that a block written again after the report would show.
 long half_then_second_write(int fd, const void* data, std::size_t size, std::int64_t offset) {
-    if (++pwrite_calls == 1) return ::pwrite(fd, data, size / 2, offset);
-    if (second_write_refused) {
+    ++pwrite_calls;
+    if (pwrite_calls == 1) return ::pwrite(fd, data, size / 2, offset);
+    if (pwrite_calls == 2 && second_write_refused) {
         errno = ENOSPC;
         return -1;
     }
