@@ -258,7 +258,7 @@ private:
     throw std::logic_error(std::string("record layout: ") + what);
 }
 
-// The walk of algorithms shared by reading and writing. `Transfer` supplies: first_record,
+// The walk, one for reading and writing alike. `Transfer` supplies: first_record,
 // next_record (a record end, or the restart at the final parenthesis), last_record (the
 // walk stops), literal, skip and field.
 template <class Transfer>

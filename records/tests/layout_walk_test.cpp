@@ -251,6 +251,17 @@ TEST(LayoutFixedLength, RecordsBeginAndEndAndOverflowsStopTheWrite) {
     }
 }
 
+TEST(LayoutFixedLengthDeathTest, ASinkThatCannotReportAnOverflowEndsTheProcess) {
+    class FixedWithoutReport final : public records::RecordSink {
+    public:
+        std::size_t record_length() const override { return 2; }
+        void end_record(std::string_view) override {}
+    } sink;
+    const std::int32_t number = 1234;
+    const Item item = records::item(number);
+    EXPECT_DEATH(records::write_through(Layout("(I4)"), Items(&item, 1), sink), "record overflowed");
+}
+
 // ---- Reading ---------------------------------------------------------------------------------
 
 // Records held in memory, handed out one by one; counts what a read took.
