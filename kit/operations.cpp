@@ -1,0 +1,242 @@
+// The kit's drawing operations: each one updates the drawing state that persists from one
+// drawing to the next and draws its element onto every canvas that takes it.
+//
+// Read `draw_everywhere` first: the screen canvas always takes an element, the page of a
+// printed copy takes every element except the clearing of the area. The state's rules
+// (equal range ends become 0 to 1, sizes of 0 or less become 1, set numbers 1 to 256, the
+// data-set counter of a declared graph) live here; the pictures live in picture.cpp.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "kit/canvas.h"
+#include "kit/kit.h"
+#include "kit/picture.h"
+#include "kit/text.h"
+
+namespace kit {
+
+namespace {
+
+DrawingState state;
+Canvas* screen = nullptr;
+bool initialised = false;
+bool copy_in_progress = false;
+
+enum class Target { screen_only, screen_and_page };
+
+template <class Draw>
+void draw_everywhere(Draw draw, Target target = Target::screen_and_page) {
+    if (screen != nullptr && screen->cr != nullptr) {
+        draw(screen->cr, screen->width, screen->height);
+        screen->dirty = true;
+    }
+    // The page of a printed copy joins here, as a second canvas, with the printing work.
+    (void)target;
+}
+
+bool is_data_set(std::int32_t set) { return set >= 1 && set <= max_data_sets; }
+
+double size_or_one(float size) { return size > 0 ? size : 1.0; }
+
+// A range whose ends are equal cannot be spanned: it becomes 0 to 1.
+void spanned(double& low_end, double& high_end) {
+    if (low_end == high_end) {
+        low_end = 0;
+        high_end = 1;
+    }
+}
+
+GraphType graph_type_of(std::string_view type) {
+    std::string_view letters = type.substr(std::min(type.find_first_not_of(' '), type.size()));
+    if (letters.empty()) return GraphType::none;
+    switch (std::toupper(static_cast<unsigned char>(letters[0]))) {
+    case 'X': return GraphType::xy_pairs;
+    case 'L': return GraphType::line;
+    default: return GraphType::none;
+    }
+}
+
+// Raises the data-set counter of a graph of the given type; 0 when nothing is to be drawn.
+int next_data_set(GraphType type) {
+    GraphDeclaration& graph = state.graph;
+    if (graph.type != type || graph.drawn >= graph.sets) return 0;
+    return ++graph.drawn;
+}
+
+}  // namespace
+
+// ---- Canvas bookkeeping ------------------------------------------------------------------
+
+Canvas* attach_screen(Canvas* canvas) {
+    Canvas* previous = screen;
+    screen = canvas;
+    return previous;
+}
+
+void detach_screen(Canvas* canvas, Canvas* previous) {
+    if (screen == canvas) screen = previous;
+}
+
+DrawingState& drawing_state() { return state; }
+
+void start_new_surface() {
+    state.colour = black;
+    state.line_type = 0;
+}
+
+bool printed_copy_in_progress() { return copy_in_progress; }
+
+void end_printed_copy() {
+    // Sending the page to the printer joins here with the printing work.
+    copy_in_progress = false;
+}
+
+// ---- Operations --------------------------------------------------------------------------
+
+void winitialise(std::string_view) {
+    if (initialised) return;
+    initialised = true;
+    state = DrawingState{};
+}
+
+void igrhardcopy(std::string_view option) {
+    if (copy_in_progress) end_printed_copy();
+    std::string_view letters = without_trailing_blanks(option);
+    bool stop = letters.size() == 1 && std::toupper(static_cast<unsigned char>(letters[0])) == 'S';
+    if (!stop) copy_in_progress = true;
+}
+
+void igrarea(float left, float bottom, float right, float top) {
+    state.graphics = {left, bottom, right, top};
+}
+
+void igrareaclear() {
+    draw_everywhere([](cairo_t* cr, double w, double h) { draw_area_clear(cr, w, h, state); },
+                    Target::screen_only);
+}
+
+void irealmaxmin1(const float* values, std::int32_t n, float& smallest, float& largest) {
+    smallest = largest = values[0];
+    bool found = false;
+    for (std::int32_t i = 0; i < n; ++i) {
+        float v = values[i];
+        if (std::isnan(v)) continue;
+        if (!found || v < smallest) smallest = v;
+        if (!found || v > largest) largest = v;
+        found = true;
+    }
+}
+
+void ipgarea(float left, float bottom, float right, float top) {
+    state.plot = {left, bottom, right, top};
+}
+
+void ipgunits(float x_left, float y_bottom, float x_right, float y_top) {
+    Ranges r{x_left, y_bottom, x_right, y_top};
+    spanned(r.x_left, r.x_right);
+    spanned(r.y_bottom, r.y_top);
+    state.ranges = r;
+}
+
+void igrunits(float left, float bottom, float right, float top) {
+    state.graphics_units = {left, bottom, right, top};
+}
+
+void ipgaxes() {
+    draw_everywhere([](cairo_t* cr, double w, double h) { draw_axes(cr, w, h, state); });
+}
+
+void igrcolour(std::string_view name) {
+    int number = colour_by_name(name);
+    if (number >= 0) state.colour = number;
+}
+
+void ipgborder() {
+    draw_everywhere([](cairo_t* cr, double w, double h) { draw_border(cr, w, h, state); });
+}
+
+void igrcharfont(std::int32_t style) { state.char_style = style; }
+
+void igrcharsize(float width, float height) {
+    state.char_width = size_or_one(width);
+    state.char_height = size_or_one(height);
+}
+
+void ipgxscale(std::string_view options) {
+    ScaleOptions chosen = scale_options(options);
+    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_x_scale(cr, w, h, state, chosen); });
+}
+
+void ipgyscaleleft(std::string_view options) {
+    ScaleOptions chosen = scale_options(options);
+    state.left_scale = {true, chosen, state.char_style, state.char_width, state.char_height};
+    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_y_scale(cr, w, h, state, chosen); });
+}
+
+void ipgtitle(std::string_view text, std::string_view justification) {
+    Justify justify = justification_of(justification);
+    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_title(cr, w, h, state, text, justify); });
+}
+
+void ipgylabelleft(std::string_view text, std::string_view option) {
+    bool upwards = without_trailing_blanks(option) == "9";
+    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_y_label(cr, w, h, state, text, upwards); });
+}
+
+void ipgxlabel(std::string_view text, std::string_view justification) {
+    Justify justify = justification_of(justification);
+    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_x_label(cr, w, h, state, text, justify); });
+}
+
+void ipgxgraticules(std::int32_t line_type) {
+    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_x_graticules(cr, w, h, state, line_type); });
+}
+
+void ipgygraticules(std::int32_t line_type) {
+    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_y_graticules(cr, w, h, state, line_type); });
+}
+
+void ipgstyle(std::int32_t set, std::int32_t line_type, std::int32_t marker_kind,
+              std::int32_t join, std::int32_t line_colour, std::int32_t marker_colour) {
+    if (!is_data_set(set)) return;
+    DataSetStyle& style = state.sets[set - 1];
+    style.line_type = line_type;
+    style.marker_kind = marker_kind;
+    style.join = join;
+    style.line_colour = line_colour;
+    style.marker_colour = marker_colour;
+}
+
+void ipgmarker(std::int32_t set, std::int32_t marker) {
+    if (is_data_set(set)) state.sets[set - 1].marker = marker;
+}
+
+void ipgnewgraph1(std::int32_t sets, std::int32_t values, std::string_view, std::string_view,
+                  std::string_view type) {
+    GraphType kind = graph_type_of(type);
+    bool drawable = is_data_set(sets) && values >= 1 && kind != GraphType::none;
+    state.graph = drawable ? GraphDeclaration{kind, sets, values, 0} : GraphDeclaration{};
+}
+
+void ipgxypairs(const float* x, const float* y) {
+    int set = next_data_set(GraphType::xy_pairs);
+    if (set == 0) return;
+    std::vector<double> xs(x, x + state.graph.values), ys(y, y + state.graph.values);
+    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_data_set(cr, w, h, state, set, xs, ys, true); });
+}
+
+void ipglineplot(const float* y) {
+    int set = next_data_set(GraphType::line);
+    if (set == 0) return;
+    int n = state.graph.values;
+    const Ranges& r = state.ranges;
+    std::vector<double> xs(n), ys(y, y + n);
+    for (int j = 0; j < n; ++j) {
+        xs[j] = n == 1 ? r.x_left : r.x_left + j * (r.x_right - r.x_left) / (n - 1);
+    }
+    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_data_set(cr, w, h, state, set, xs, ys, false); });
+}
+
+}  // namespace kit
