@@ -14,6 +14,10 @@
 #include "records/files.h"
 #include "records/layout.h"
 
+#ifndef PEMBRIX_CONSOLE_BUILD
+#include "kit/kit.h"
+#endif
+
 namespace {
 
 #ifdef PEMBRIX_CONSOLE_BUILD
@@ -74,6 +78,9 @@ const records::Items rec_items = build.record_as_separate_cells
 int main() {
     static const records::Layout record_layout("(128A1)");
 
+#ifndef PEMBRIX_CONSOLE_BUILD
+    kit::install_x11_report_box();  // the window build's failure report is a message box
+#endif
     records::start(routine, build.report_to);
     if (build.base_dat_must_exist) {
         records::open_existing(base_dat_unit, build.base_dat, open_base_dat);
