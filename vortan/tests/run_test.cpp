@@ -482,21 +482,10 @@ const FailureCase failure_cases[] = {
      "Count 9 (capacity 8) is out of range (unit=55).", 50},
 };
 
-// Whether the file layer can report the error (the catalogue lives with the file layer).
-bool in_catalogue(int error) {
-    try {
-        records::message_line(records::Failure{.error = error, .unit = 0, .text = "", .record = 0, .further_lines = {}});
-        return true;
-    } catch (const std::logic_error&) {
-        return false;
-    }
-}
-
 class FailureEnd : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureEnd, ReportLinesAndFilesLeft) {
     const FailureCase& c = GetParam();
-    if (!in_catalogue(c.error)) GTEST_SKIP() << "error " << c.error << " is not yet in the file layer's catalogue";
     DriveC drive;
     expect_failure_end(drive.run(c.inputs), c.exit_code, c.message_line, c.statement);
 }
