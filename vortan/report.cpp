@@ -33,11 +33,8 @@ private:
 constexpr char mas = '+';
 constexpr char igual = '=';
 
-const std::string& equals_signs(std::size_t count) {
-    static const std::string sixty(60, '=');
-    static const std::string fifty(50, '=');
-    return count == 60 ? sixty : fifty;
-}
+// A literal of `count` equals signs, in the notation of a layout.
+std::string equals_signs(std::size_t count) { return "\"" + std::string(count, '=') + "\""; }
 
 struct ReactionLine {
     int statement;
@@ -94,8 +91,8 @@ void write_initial_data(const ChemicalSystem& system) {
 
 void write_banner() {
     static const records::Layout banner(
-        "(/ / \"" + equals_signs(60) + "\" / \"===== CONJUNTO DE REACCIONES LINEALMENTE INDEPENDIENTES ====\" / \"" +
-        equals_signs(60) + "\" /)");
+        "(/ / " + equals_signs(60) + " / \"===== CONJUNTO DE REACCIONES LINEALMENTE INDEPENDIENTES ====\" / " +
+        equals_signs(60) + " /)");
     records::write(report_file.unit, banner, {}, 152);
 }
 
@@ -109,8 +106,8 @@ void write_no_reactions(std::int32_t nesp, std::int32_t rank) {
 void write_summary(std::int32_t nesp, std::int32_t rank, std::int32_t nreac) {
     static const records::Layout summary(
         "(/ \"=>  ESPECIES :\" I3 \"   ELEMENTOS :\" I3 \"      REACCIONES :\" I3 / "
-        "\"=>  RANGO DE LA MATRIZ DE COEFICIENTES : \" I3 / / \"" +
-        equals_signs(50) + "\" / \"===== REACCIONES LINEALMENTE INDEPENDIENTES ======\" /)");
+        "\"=>  RANGO DE LA MATRIZ DE COEFICIENTES : \" I3 / / " +
+        equals_signs(50) + " / \"===== REACCIONES LINEALMENTE INDEPENDIENTES ======\" /)");
     records::write(report_file.unit, summary,
                    {records::item(nesp), records::item(rank), records::item(nreac), records::item(rank)}, 175);
 }

@@ -4,6 +4,9 @@
 // coefficients of the species outside the basis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +277,10 @@ const SystemCase system_cases[] = {
      std::vector<std::string>{"", title, "", "=>·············C······H·"} +
          no_reactions("=>·····0·ESPECIES·····0·ELEMENTOS·"),
      {"·0", "·0"}},
+    {"negative counts",
+     {{"T1.DAT", "-2\nC\n"}, {"T2.DAT", "-1\nCH4\n"}},
+     std::vector<std::string>{"", title, "", "=>··"} + no_reactions("=>····-1·ESPECIES·····0·ELEMENTOS·"),
+     {"-1", "·0"}},
     {"every value zero",
      {{"T1.DAT", "1\nC\n"}, {"T2.DAT", "2\nA\nB\n"}, {"T3.DAT", "0 0 0 0 0\n0 0 0 0 0\n"}},
      std::vector<std::string>{"", title, "", "=>·············C·", "=>·A···········0.0", "=>·B···········0.0"} +
