@@ -86,6 +86,14 @@ public:
         }
         return status_;
     }
+    // Ends the program (SIGTERM) and waits for it.
+    void stop() {
+        if (pid_ <= 0 || status_) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     std::string output() const { return read_file(out_); }
     std::string errors() const { return read_file(err_); }
 
