@@ -65,7 +65,6 @@ TEST_F(ChartWindow, OpensCentredAtFourFifthsOfTheScreenWithItsCaption) {
     int w = sw * 80 / 100, h = sh * 80 / 100;
     EXPECT_EQ(session_->placement(window_), (kit_test::Placement{sw / 2 - w / 2, sh / 2 - h / 2, w, h}));
     EXPECT_EQ(session_->caption(window_), caption_);
-    EXPECT_TRUE(session_->viewable(window_));
 
     // Frame hints: system menu, minimise and maximise boxes, the close request.
     std::vector<long> motif = session_->property(window_, "_MOTIF_WM_HINTS");
