@@ -75,6 +75,7 @@ TEST_F(ChartWindow, OpensCentredAtFourFifthsOfTheScreenWithItsCaption) {
 
     EXPECT_EQ(session_->shows(window_, *chart_at(w, h)), 0) << "pixels differ from the off-screen chart";
     close_and_expect_end();
+    EXPECT_TRUE(program_->output().starts_with("event 7\n")) << "the window's first exposure asks for a repaint";
 }
 
 TEST_F(ChartWindow, RedrawsAtTheNewSizeAfterAResize) {
