@@ -73,6 +73,10 @@ constexpr CatalogueEntry catalogue[] = {
     {133, Severity::e,
      {"THE LENGTH OF AN OUTPUT LIST ITEM MUST NOT EXCEED THAT OF A LOGICAL RECORD (UNIT=", ").", nullptr},
      {Insert::unit, Insert::none}},
+    // A count read from an input file that is larger than the storage it sizes; the text
+    // insert is the count and its capacity.
+    {901, Severity::e, {"COUNT ", " IS OUT OF RANGE (UNIT=", ")."},
+     {Insert::text, Insert::unit}},
     {171, Severity::e, {"INTEGER*1, INTEGER*2 OR INTEGER*4 NUMBER (", ")IS OUT OF RANGE (UNIT=", ")."},
      {Insert::text, Insert::unit}},
     {173, Severity::w, {"INVALID DECIMAL CHARACTER \xFF", "\xFF WAS DETECTED (UNIT=", ")."},
