@@ -230,29 +230,45 @@ struct Value {
     std::size_t size;
 };
 
-// The items in order, each element of a run one item.
+// The items in order, each element of a run one item. The run being taken is held apart
+// (its next element, the elements left, their kind and size), so that taking an element
+// touches the item list only when a run ends.
 class ItemCursor {
 public:
     explicit ItemCursor(Items items) : next_(items.data()), end_(items.data() + items.size()) {}
 
-    bool any_left() {
-        while (next_ != end_ && element_ == next_->count) {
-            ++next_;
-            element_ = 0;
-        }
-        return next_ != end_;
-    }
+    bool any_left() { return left_ > 0 || next_run(); }
 
     // Only after any_left() said yes.
     Value take() {
-        const Item& item = *next_;
-        return {item.kind, static_cast<char*>(item.data) + element_++ * item.size, item.size};
+        --left_;
+        const Value value{kind_, at_, size_};
+        at_ += size_;
+        return value;
     }
 
 private:
+    // Moves on to the next item with elements, if any; empty runs are passed over.
+    bool next_run() {
+        while (next_ != end_) {
+            const Item& item = *next_++;
+            if (item.count > 0) {
+                kind_ = item.kind;
+                at_ = static_cast<char*>(item.data);
+                left_ = item.count;
+                size_ = item.size;
+                return true;
+            }
+        }
+        return false;
+    }
+
     const Item* next_;
     const Item* end_;
-    std::size_t element_ = 0;
+    ItemKind kind_ = ItemKind::text;
+    char* at_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t size_ = 0;
 };
 
 [[noreturn]] void misuse(const char* what) {
@@ -393,7 +409,7 @@ public:
     void skip(std::size_t n) {
         if (length_limit_ > 0 && position_ + n > length_limit_) {
             position_ = length_limit_;
-            open_columns(0);
+            open_columns(0);  // blanks up to the record's end
             sink_.overflow(record(), false);
         }
         position_ += n;
@@ -405,7 +421,7 @@ public:
         while (use < field.count) {
             if (!cursor.any_left()) return false;
             if (field.code == Code::text && field.width > 0) {
-                use += text_run(field.width, cursor, field.count - use);
+                use += text_run(field, cursor, field.count - use);
             } else {
                 this->field(field, cursor.take());
                 ++use;
@@ -420,12 +436,13 @@ private:
     // one-byte cells. At least one use, and only after any_left() said yes. The columns go
     // through a local pointer, so that the bytes stored are not taken for changes to the
     // transfer's own state.
-    std::uint32_t text_run(std::size_t w, ItemCursor& cursor, std::uint32_t uses) {
+    std::uint32_t text_run(const Element& field, ItemCursor& cursor, std::uint32_t uses) {
+        const std::size_t w = field.width;
         const std::size_t end = length_limit_ > 0 ? length_limit_ : room_;
         const std::size_t fit = position_ < end ? std::min<std::size_t>(uses, (end - position_) / w) : 0;
         if (fit == 0) {
             // A record to grow, or one that the field overflows.
-            field(Element{.code = Code::text, .width = static_cast<std::uint32_t>(w)}, cursor.take());
+            this->field(field, cursor.take());
             return 1;
         }
         char* out = open_columns(0);
