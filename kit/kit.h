@@ -145,7 +145,7 @@ public:
 
     int width() const;
     int height() const;
-    // The colour at column x, row y, counted from the top left corner.
+    // The colour at column x, row y, counted from the top left corner (black outside).
     Rgb pixel(int x, int y) const;
     // Writes the picture as a PNG file; false when it could not be written.
     bool save_png(const std::string& path) const;

@@ -18,6 +18,7 @@
 
 #include "host/host.h"
 #include "kit/kit.h"
+#include "kit/picture.h"
 #include "kit/text.h"
 #include "kit/x11.h"
 
@@ -37,10 +38,7 @@ constexpr double least_width = 220;
 void select_box_font(cairo_t* cr) {
     cairo_select_font_face(cr, font_family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, font_size);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    use_kit_font_options(cr);
 }
 
 void draw_icon(cairo_t* cr, double left, double top, BoxIcon icon) {

@@ -65,6 +65,15 @@ int next_data_set(GraphType type) {
     return ++graph.drawn;
 }
 
+// A drawn data set leaves the colour it drew with last and its line type as the current
+// ones: the axes of a following drawing show in the colour of the last curve.
+void leave_data_set_colour(int set, bool with_markers) {
+    const DataSetStyle& style = state.sets[set - 1];
+    bool markers = with_markers && style.marker_kind == 3 && marker_of(style.marker) != Marker::none;
+    state.colour = markers ? style.marker_colour : style.line_colour;
+    state.line_type = style.line_type;
+}
+
 }  // namespace
 
 // ---- Canvas bookkeeping ------------------------------------------------------------------
@@ -225,6 +234,7 @@ void ipgxypairs(const float* x, const float* y) {
     if (set == 0) return;
     std::vector<double> xs(x, x + state.graph.values), ys(y, y + state.graph.values);
     draw_everywhere([&](cairo_t* cr, double w, double h) { draw_data_set(cr, w, h, state, set, xs, ys, true); });
+    leave_data_set_colour(set, true);
 }
 
 void ipglineplot(const float* y) {
@@ -237,6 +247,7 @@ void ipglineplot(const float* y) {
         xs[j] = n == 1 ? r.x_left : r.x_left + j * (r.x_right - r.x_left) / (n - 1);
     }
     draw_everywhere([&](cairo_t* cr, double w, double h) { draw_data_set(cr, w, h, state, set, xs, ys, false); });
+    leave_data_set_colour(set, false);
 }
 
 }  // namespace kit

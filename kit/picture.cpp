@@ -109,12 +109,7 @@ bool select_font(cairo_t* cr, const Frame& f, int style, double char_width,
     cairo_matrix_t size;
     cairo_matrix_init_scale(&size, across, up);
     cairo_set_font_matrix(cr, &size);
-    // Unrounded metrics, so that a text narrowed to a width spans it exactly.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    use_kit_font_options(cr);
     return true;
 }
 
@@ -204,6 +199,18 @@ void trace_marker(cairo_t* cr, Marker marker, double x, double y, double radius)
 }
 
 }  // namespace
+
+// Unrounded metrics, so that a text narrowed to a width spans it exactly. Every text of
+// the kit uses the same options: cairo keeps the first options it resolved a font face
+// with, so mixed options would make a text depend on what was drawn before it.
+void use_kit_font_options(cairo_t* cr) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
 
 // ---- Tables and readings of the operations' arguments ------------------------------------
 

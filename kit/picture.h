@@ -125,6 +125,9 @@ std::string shown_text(std::string_view text);
 enum class Justify { left, centre, right };
 Justify justification_of(std::string_view option);
 
+// The font options of every text that the kit draws.
+void use_kit_font_options(cairo_t* cr);
+
 // The drawing elements, each complete on one surface.
 void draw_area_clear(cairo_t* cr, double width, double height, const DrawingState& state);
 void draw_axes(cairo_t* cr, double width, double height, const DrawingState& state);

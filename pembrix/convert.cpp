@@ -28,6 +28,7 @@ constexpr bool console_build = false;
 
 // The points in which the two builds differ.
 struct BuildPoints {
+    std::string_view routine;      // the name that a failure report's location line shows
     std::string_view base_dat;
     std::string_view base_dir;
     std::int32_t records;
@@ -36,15 +37,14 @@ struct BuildPoints {
     bool record_as_separate_cells; // 128 items of one cell instead of one item of 128
 };
 
-constexpr BuildPoints window_build{"BASE.DAT", "BASE.DIR", 24454, records::ReportTo::box,
+constexpr BuildPoints window_build{"pembrix", "BASE.DAT", "BASE.DIR", 24454, records::ReportTo::box,
                                    false, false};
-constexpr BuildPoints console{"C:\\QAVELOR\\BASEDAT\\BASE.DAT", "C:\\QAVELOR\\BASEDAT\\BASE.DIR",
+constexpr BuildPoints console{"pembrix-console", "C:\\QAVELOR\\BASEDAT\\BASE.DAT", "C:\\QAVELOR\\BASEDAT\\BASE.DIR",
                               43082, records::ReportTo::standard_error, true, true};
 constexpr BuildPoints build = console_build ? console : window_build;
 
 using RecordCounter = std::conditional_t<console_build, std::int64_t, std::int32_t>;
 
-constexpr std::string_view routine = "pembrix";
 constexpr int base_dat_unit = 15;
 constexpr int base_dir_unit = 36;
 constexpr std::int32_t lrec = 128;
@@ -81,7 +81,7 @@ int main() {
 #ifndef PEMBRIX_CONSOLE_BUILD
     kit::install_x11_report_box();  // the window build's failure report is a message box
 #endif
-    records::start(routine, build.report_to);
+    records::start(build.routine, build.report_to);
     if (build.base_dat_must_exist) {
         records::open_existing(base_dat_unit, build.base_dat, open_base_dat);
     } else {

@@ -4,6 +4,7 @@
 // there are none) and the counts, and end.
 #include <cstdint>
 
+#include "kit/kit.h"
 #include "records/files.h"
 #include "vortan/elimination.h"
 #include "vortan/input.h"
@@ -32,6 +33,7 @@ void write_reactions() {
 
 int main() {
     using namespace vortan;
+    kit::install_x11_report_box();  // the failure report is a message box on a display
     records::start("vortan");
     open_report_and_inputs();
     read_chemical_system(chemical_system);

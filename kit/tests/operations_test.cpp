@@ -293,21 +293,40 @@ TEST_F(KitOperations, AxesAtZeroOrAlongTheLowerAndLeftEnds) {
     }
 }
 
-TEST_F(KitOperations, AxesUseTheCurrentColourAndLineType) {
+// A new surface draws in black, solid; a drawn data set leaves its colour and line type
+// current, so axes drawn after a curve take the curve's colour and line type.
+TEST_F(KitOperations, AxesTakeTheColourAndLineTypeOfTheLastCurve) {
     kit::OffscreenPicture p(1000, 800);
     kit::ipgarea(0.1f, 0.1f, 0.9f, 0.9f);
     kit::ipgunits(0, -20, 1, 60);
-    kit::ipgstyle(1, 0, 0, 0, 32, 32);
-    kit::ipgnewgraph1(1, 2, " ", " ", "L");
-    const float level[2] = {70, 70};  // above the range: the curve is off the plot area
-    kit::ipglineplot(level);
     kit::ipgaxes();
-    EXPECT_EQ(p.pixel(300, 560), black) << "a data set's colour is not the current colour";
-    kit::drawing_state().colour = 32;
-    kit::drawing_state().line_type = 1;
-    kit::ipgaxes();
-    EXPECT_EQ(p.pixel(300, 560), dark_red);
-    EXPECT_EQ(p.pixel(301, 560), black) << "dotted: the first drawing shows between the dots";
+    EXPECT_EQ(p.pixel(300, 560), black);
+    EXPECT_EQ(p.pixel(301, 560), black);
+
+    struct {
+        const char* what;
+        int line_type, marker_kind, marker, line_colour, marker_colour;
+        bool line_plot;
+        Rgb axis;
+    } cases[] = {
+        {"a dotted dark red line plot", 1, 0, 0, 32, 32, true, dark_red},
+        {"x/y pairs with markers: the marker colour", 1, 3, 14, 32, 128, false, dark_cyan},
+        {"x/y pairs without markers: the line colour", 1, 0, 14, 32, 128, false, dark_red},
+    };
+    for (const auto& c : cases) {
+        kit::igrcolour("black");
+        kit::drawing_state().line_type = 0;
+        kit::ipgaxes();
+        kit::ipgstyle(1, c.line_type, c.marker_kind, 0, c.line_colour, c.marker_colour);
+        kit::ipgmarker(1, c.marker);
+        kit::ipgnewgraph1(1, 2, " ", " ", c.line_plot ? "L" : "XY");
+        const float xs[2] = {0, 1}, level[2] = {70, 70};  // above the range: off the plot area
+        if (c.line_plot) kit::ipglineplot(level);
+        if (!c.line_plot) kit::ipgxypairs(xs, level);
+        kit::ipgaxes();
+        EXPECT_EQ(p.pixel(300, 560), c.axis) << c.what;
+        EXPECT_EQ(p.pixel(301, 560), black) << c.what << ": dotted, the black axis shows between the dots";
+    }
 }
 
 TEST_F(KitOperations, ClearingFillsOnlyTheGraphicsArea) {

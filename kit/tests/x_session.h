@@ -86,6 +86,14 @@ public:
         }
         return status_;
     }
+    // Ends the program (SIGTERM) and waits for it.
+    void stop() {
+        if (pid_ <= 0 || status_) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     std::string output() const { return read_file(out_); }
     std::string errors() const { return read_file(err_); }
 
@@ -131,12 +139,13 @@ public:
     bool connected() const { return d_ != nullptr; }
     Display* display() const { return d_; }
 
-    // The window with exactly this caption, waiting up to `seconds` for it; 0 for none.
+    // The window with exactly this caption once it shows on the screen, waiting up to
+    // `seconds` for it; 0 for none.
     Window find(const std::string& caption, double seconds = 10) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         do {
             Window w = search(DefaultRootWindow(d_), caption);
-            if (w != 0) return w;
+            if (w != 0 && viewable(w)) return w;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } while (std::chrono::steady_clock::now() < until);
         return 0;

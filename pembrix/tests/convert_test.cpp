@@ -169,14 +169,16 @@ private:
     ScratchFolder folder_;
 };
 
-bool shows_lines(const std::string& report, const std::vector<std::string>& lines) {
-    std::string block;
-    for (const std::string& line : lines) block += line + "\n";
-    return report.find(block) != std::string::npos;
+// The failure report as standard error shows it: the title, then each line.
+std::string report_of(const std::vector<std::string>& lines) {
+    std::string report = "Run-time error\n";
+    for (const std::string& line : lines) report += line + "\n";
+    return report;
 }
 
-std::string location(int statement) {
-    return " Error occurs at or near line " + std::to_string(statement) + " of pembrix";
+// The location line names the program that failed.
+std::string location(int statement, const Build& build) {
+    return " Error occurs at or near line " + std::to_string(statement) + " of " + build.program;
 }
 
 const std::string end_of_base_dat = "An endfile record was detected in a READ statement (unit=15).";
@@ -225,8 +227,7 @@ TEST_P(Converter, ShortBaseDatEndsTheRunAfterItsLastLine) {
 
     const Outcome result = run();
     EXPECT_EQ(result.exit_code, 12);
-    EXPECT_TRUE(shows_lines(result.standard_error, {end_of_base_dat, location(9)}))
-        << result.standard_error;
+    EXPECT_EQ(result.standard_error, report_of({end_of_base_dat, location(9, GetParam())}));
     EXPECT_TRUE(read_file(base_dir()) == records_of(lines, 10));
 }
 
@@ -238,13 +239,12 @@ TEST_P(Converter, MissingBaseDat) {
         const std::string refused = records::shown(
             "An \xFFI/O\xFF error was detected (system call=open, errno=" + std::to_string(ENOENT) +
             ", system message=\"" + host::system_message(ENOENT) + "\", UNIT=15).");
-        EXPECT_TRUE(shows_lines(result.standard_error, {refused, location(4)})) << result.standard_error;
+        EXPECT_EQ(result.standard_error, report_of({refused, location(4, GetParam())}));
         EXPECT_FALSE(std::filesystem::exists(base_dat()));
         EXPECT_FALSE(std::filesystem::exists(base_dir()));
     } else {
         // The open creates BASE.DAT empty; its first read finds no line.
-        EXPECT_TRUE(shows_lines(result.standard_error, {end_of_base_dat, location(9)}))
-            << result.standard_error;
+        EXPECT_EQ(result.standard_error, report_of({end_of_base_dat, location(9, GetParam())}));
         EXPECT_EQ(read_file(base_dat()), "");
         EXPECT_EQ(read_file(base_dir()), "");
     }
