@@ -1,8 +1,9 @@
-// The editing of integer, fixed-point and text fields. A fixed-point field starts from the
-// exact decimal expansion of the binary value (std::to_chars, asked for as many decimals as
-// the value has binary places, so nothing is rounded there), rounds it once at the coarser
-// of its d-th decimal and its last significant digit, and then lays out sign, digits and
-// point in the field. Start reading at `write_fixed`.
+// The editing of integer and fixed-point fields (that of text fields stands inline in the
+// header). A fixed-point field starts from the exact decimal expansion of the binary value
+// (std::to_chars, asked for as many decimals as the value has binary places, so nothing is
+// rounded there), rounds it once at the coarser of its d-th decimal and its last
+// significant digit, and then lays out sign, digits and point in the field. Start reading
+// at `write_fixed`.
 #include "records/editing.h"
 
 #include <algorithm>
@@ -173,24 +174,6 @@ void write_fixed(double value, int significant_digits, char* field, std::size_t 
     const RoundedDecimal rounded(exact, unit);
     // A negative value that rounds to zero is written like a zero, without a sign.
     lay_out_fixed(rounded, value < 0 && !rounded.is_zero(), field, w, d);
-}
-
-void write_text(const char* item, std::size_t n, char* field, std::size_t w) {
-    if (w >= n) {
-        fill(field, w - n, ' ');
-        std::memcpy(field + (w - n), item, n);
-    } else {
-        std::memcpy(field, item, w);
-    }
-}
-
-void read_text(std::string_view record, std::size_t start, std::size_t w, char* item, std::size_t n) {
-    // The item's bytes come from columns [from, from + taken) of the field; the rest blanks.
-    const std::size_t from = w >= n ? start + (w - n) : start;
-    const std::size_t taken = std::min(w, n);
-    const std::size_t present = from < record.size() ? std::min(taken, record.size() - from) : 0;
-    if (present > 0) std::memcpy(item, record.data() + from, present);
-    fill(item + present, n - present, ' ');
 }
 
 }  // namespace records::editing

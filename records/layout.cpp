@@ -5,6 +5,7 @@
 // record end do to the current record. Start reading at `walk`.
 #include "records/layout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -229,29 +230,45 @@ struct Value {
     std::size_t size;
 };
 
-// The items in order, each element of a run one item.
+// The items in order, each element of a run one item. The run being taken is held apart
+// (its next element, the elements left, their kind and size), so that taking an element
+// touches the item list only when a run ends.
 class ItemCursor {
 public:
     explicit ItemCursor(Items items) : next_(items.data()), end_(items.data() + items.size()) {}
 
-    bool any_left() {
-        while (next_ != end_ && element_ == next_->count) {
-            ++next_;
-            element_ = 0;
-        }
-        return next_ != end_;
-    }
+    bool any_left() { return left_ > 0 || next_run(); }
 
     // Only after any_left() said yes.
     Value take() {
-        const Item& item = *next_;
-        return {item.kind, static_cast<char*>(item.data) + element_++ * item.size, item.size};
+        --left_;
+        const Value value{kind_, at_, size_};
+        at_ += size_;
+        return value;
     }
 
 private:
+    // Moves on to the next item with elements, if any; empty runs are passed over.
+    bool next_run() {
+        while (next_ != end_) {
+            const Item& item = *next_++;
+            if (item.count > 0) {
+                kind_ = item.kind;
+                at_ = static_cast<char*>(item.data);
+                left_ = item.count;
+                size_ = item.size;
+                return true;
+            }
+        }
+        return false;
+    }
+
     const Item* next_;
     const Item* end_;
-    std::size_t element_ = 0;
+    ItemKind kind_ = ItemKind::text;
+    char* at_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t size_ = 0;
 };
 
 [[noreturn]] void misuse(const char* what) {
@@ -260,7 +277,8 @@ private:
 
 // The walk, one for reading and writing alike. `Transfer` supplies: first_record,
 // next_record (a record end, or the restart at the final parenthesis), last_record (the
-// walk stops), literal, skip and field.
+// walk stops), literal, skip and fields (all uses of one field element, false when the
+// items end first).
 template <class Transfer>
 void walk(const Layout& layout, Items items, Transfer& transfer) {
     const std::span<const Element> elements = layout.elements();
@@ -293,10 +311,7 @@ void walk(const Layout& layout, Items items, Transfer& transfer) {
         case Code::integer:
         case Code::fixed:
         case Code::text:
-            for (std::uint32_t use = 0; use < element.count; ++use) {
-                if (!cursor.any_left()) return transfer.last_record();
-                transfer.field(element, cursor.take());
-            }
+            if (!transfer.fields(element, cursor)) return transfer.last_record();
             ++at;
             break;
         case Code::group_begin:
@@ -327,19 +342,19 @@ std::size_t field_width(const Element& field, const Value& value) {
     return field.code == Code::text && field.width == 0 ? value.size : field.width;
 }
 
-// The record that a write builds, kept from one write to the next so that a record costs no
-// allocation once the buffer has grown to the longest record.
+// The storage of the record that a write builds, kept from one write to the next so that a
+// record costs no allocation once the storage has grown to the longest record. Only its
+// capacity matters: what a record holds is told by the write's own count of columns.
 class RecordBuffer {
 public:
     RecordBuffer() {
         if (shared_.in_use) {
-            text_ = &own_;  // a write inside a write: never in this system, but safe
+            storage_ = &own_;  // a write inside a write: never in this system, but safe
         } else {
             shared_.in_use = true;
-            text_ = &shared_.text;
+            storage_ = &shared_.storage;
             owns_shared_ = true;
         }
-        text_->clear();
     }
     ~RecordBuffer() {
         if (owns_shared_) shared_.in_use = false;
@@ -347,16 +362,16 @@ public:
     RecordBuffer(const RecordBuffer&) = delete;
     RecordBuffer& operator=(const RecordBuffer&) = delete;
 
-    std::string& text() { return *text_; }
+    std::string& storage() { return *storage_; }
 
 private:
     struct Shared {
-        std::string text;
+        std::string storage;
         bool in_use = false;
     };
     static thread_local Shared shared_;
     std::string own_;
-    std::string* text_;
+    std::string* storage_;
     bool owns_shared_ = false;
 };
 
@@ -364,20 +379,27 @@ thread_local RecordBuffer::Shared RecordBuffer::shared_;
 
 class WriteTransfer {
 public:
-    WriteTransfer(RecordSink& sink, std::string& record)
-        : sink_(sink), record_(record), length_limit_(sink.record_length()) {}
+    WriteTransfer(RecordSink& sink, std::string& storage)
+        : sink_(sink),
+          storage_(storage),
+          columns_(storage.data()),
+          room_(storage.size()),
+          length_limit_(sink.record_length()) {
+        // A record of fixed length never needs more room than that.
+        if (length_limit_ > room_) make_room(length_limit_);
+    }
 
     void first_record() { begin(); }
     void next_record() {
-        sink_.end_record(record_);
+        sink_.end_record(record());
         begin();
     }
-    void last_record() { sink_.end_record(record_); }
+    void last_record() { sink_.end_record(record()); }
 
     void literal(std::string_view text) {
         if (length_limit_ > 0 && position_ + text.size() > length_limit_) {
             place(text.substr(0, length_limit_ - position_));
-            sink_.overflow(record_, false);
+            sink_.overflow(record(), false);
         }
         place(text);
     }
@@ -386,17 +408,59 @@ public:
     // written further right, and a skip that nothing follows adds nothing.
     void skip(std::size_t n) {
         if (length_limit_ > 0 && position_ + n > length_limit_) {
-            record_.resize(length_limit_, ' ');
-            sink_.overflow(record_, false);
+            position_ = length_limit_;
+            open_columns(0);  // blanks up to the record's end
+            sink_.overflow(record(), false);
         }
         position_ += n;
+    }
+
+    // Every use of one field element, while the items last.
+    bool fields(const Element& field, ItemCursor& cursor) {
+        std::uint32_t use = 0;
+        while (use < field.count) {
+            if (!cursor.any_left()) return false;
+            if (field.code == Code::text && field.width > 0) {
+                use += text_run(field, cursor, field.count - use);
+            } else {
+                this->field(field, cursor.take());
+                ++use;
+            }
+        }
+        return true;
+    }
+
+private:
+    // Uses of an Aw field, as many of `uses` as the record's storage (and its fixed length)
+    // holds and the items give, straight into their columns: the bulk of a record of
+    // one-byte cells. At least one use, and only after any_left() said yes. The columns go
+    // through a local pointer, so that the bytes stored are not taken for changes to the
+    // transfer's own state.
+    std::uint32_t text_run(const Element& field, ItemCursor& cursor, std::uint32_t uses) {
+        const std::size_t w = field.width;
+        const std::size_t end = length_limit_ > 0 ? length_limit_ : room_;
+        const std::size_t fit = position_ < end ? std::min<std::size_t>(uses, (end - position_) / w) : 0;
+        if (fit == 0) {
+            // A record to grow, or one that the field overflows.
+            this->field(field, cursor.take());
+            return 1;
+        }
+        char* out = open_columns(0);
+        std::uint32_t done = 0;
+        do {
+            const Value value = cursor.take();
+            editing::write_text(value.data, value.size, out, w);
+            out += w;
+        } while (++done < fit && cursor.any_left());
+        position_ = written_ = static_cast<std::size_t>(out - columns_);
+        return done;
     }
 
     void field(const Element& field, const Value& value) {
         const std::size_t w = field_width(field, value);
         if (length_limit_ > 0) {
-            if (w > length_limit_) sink_.overflow(record_, true);
-            if (position_ + w > length_limit_) sink_.overflow(record_, false);
+            if (w > length_limit_) sink_.overflow(record(), true);
+            if (position_ + w > length_limit_) sink_.overflow(record(), false);
         }
         char* columns = open_columns(w);
         switch (field.code) {
@@ -419,7 +483,6 @@ public:
         }
     }
 
-private:
     template <class T>
     static T load(const Value& value) {
         T v;
@@ -427,27 +490,45 @@ private:
         return v;
     }
 
+    // The record's characters up to the last column written.
+    std::string_view record() const { return {columns_, written_}; }
+
     void begin() {
-        record_.clear();
+        written_ = 0;
         position_ = 0;
         sink_.begin_record();
     }
 
-    // The next w columns, after blanks for any columns skipped before them.
+    // The next w columns, after blanks for any columns skipped before them. Nothing is
+    // written before the position, so the record ends where the new columns end.
     char* open_columns(std::size_t w) {
-        record_.resize(position_, ' ');
-        record_.resize(position_ + w);
-        char* columns = record_.data() + position_;
-        position_ += w;
+        const std::size_t end = position_ + w;
+        if (end > room_) make_room(end);
+        char* columns = columns_ + position_;
+        if (position_ > written_) std::memset(columns_ + written_, ' ', position_ - written_);
+        written_ = end;
+        position_ = end;
         return columns;
     }
 
-    void place(std::string_view text) { std::memcpy(open_columns(text.size()), text.data(), text.size()); }
+    [[gnu::noinline]] void make_room(std::size_t columns) {
+        storage_.resize(std::max(columns, 2 * room_));
+        columns_ = storage_.data();
+        room_ = storage_.size();
+    }
+
+    void place(std::string_view text) {
+        char* columns = open_columns(text.size());
+        if (!text.empty()) std::memcpy(columns, text.data(), text.size());
+    }
 
     RecordSink& sink_;
-    std::string& record_;
+    std::string& storage_;
+    char* columns_;      // the storage's characters, held here for the walk
+    std::size_t room_;   // and their count
     const std::size_t length_limit_;
-    std::size_t position_ = 0;
+    std::size_t written_ = 0;   // the columns that the record holds
+    std::size_t position_ = 0;  // the column after the last one passed, written or skipped
 };
 
 class ReadTransfer {
@@ -460,11 +541,26 @@ public:
     void literal(std::string_view text) { position_ += text.size(); }
     void skip(std::size_t n) { position_ += n; }
 
-    void field(const Element& field, const Value& value) {
-        if (field.code != Code::text) misuse("only A fields can be read");
-        const std::size_t w = field_width(field, value);
-        editing::read_text(record_, position_, w, value.data, value.size);
-        position_ += w;
+    // Every use of one field element, while the items last. The record and the position
+    // are held in locals while the uses run, so that the bytes stored into the items are
+    // not taken for changes to them.
+    bool fields(const Element& field, ItemCursor& cursor) {
+        const std::string_view record = record_;
+        std::size_t position = position_;
+        bool items_last = true;
+        for (std::uint32_t use = 0; use < field.count; ++use) {
+            if (!cursor.any_left()) {
+                items_last = false;
+                break;
+            }
+            if (field.code != Code::text) misuse("only A fields can be read");
+            const Value value = cursor.take();
+            const std::size_t w = field_width(field, value);
+            editing::read_text(record, position, w, value.data, value.size);
+            position += w;
+        }
+        position_ = position;
+        return items_last;
     }
 
 private:
@@ -482,7 +578,7 @@ private:
 
 void write_through(const Layout& layout, Items items, RecordSink& sink) {
     RecordBuffer buffer;
-    WriteTransfer transfer(sink, buffer.text());
+    WriteTransfer transfer(sink, buffer.storage());
     walk(layout, items, transfer);
 }
 

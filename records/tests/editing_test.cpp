@@ -273,6 +273,8 @@ TEST(TextField, ReadBlankPaddedOrLastColumns) {
         {"ABC", 0, 5, 2, "  "},    // ...which lie beyond the record's end
         {"ABCD", 0, 5, 2, "D "},
         {"ABCDEF", 2, 2, 4, "CD  "},
+        {"ABCDEF", 4, 2, 2, "EF"},  // a field that ends in the record's last column
+        {"ABCDEF", 5, 2, 2, "F "},  // ...and one that reaches past it
         {"AB", 5, 1, 1, " "},
         {"", 0, 3, 3, "   "},
         {"\x1A\xF8", 0, 2, 2, "\x1A\xF8"},

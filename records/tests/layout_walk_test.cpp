@@ -184,6 +184,22 @@ TEST(LayoutWrite, EmptyRunsAreSkippedInTheItemList) {
     EXPECT_EQ(sink.records, (Records{"  1  2"}));
 }
 
+TEST(LayoutWrite, RecordsOfManyOneByteCellsAreWrittenWhole) {
+    // Longer than any other record written here, so that the record's storage must grow.
+    constexpr std::size_t cells = 70000;
+    std::string bytes(cells, ' ');
+    for (std::size_t k = 0; k < cells; ++k) bytes[k] = static_cast<char>('a' + k % 26);
+    std::vector<Item> separate;
+    for (const char& cell : bytes) separate.push_back(records::text(&cell, 1));
+    const Item one_run = records::texts(bytes.data(), 1, cells);
+    const Layout layout("(3X " + std::to_string(cells) + "A1)");
+    for (const Items items : {Items(separate), Items(&one_run, 1)}) {
+        RecordsInMemory sink;
+        records::write_through(layout, items, sink);
+        EXPECT_EQ(sink.records, (Records{"   " + bytes})) << items.size() << " items";
+    }
+}
+
 TEST(LayoutWrite, ATableOfTheBlockFrameWithItsBytes) {
     const Layout energies(
         "(/ 6X \"  FUNCIONES\" / 6X \"  TEMPERATURA (K) = \" F8.3 / / \"       \\xFE\\xFE\" / "
@@ -248,6 +264,34 @@ TEST(LayoutFixedLength, RecordsBeginAndEndAndOverflowsStopTheWrite) {
         } catch (const FixedLengthLog::Overflowed&) {
         }
         EXPECT_EQ(sink.calls, c.calls) << c.notation << " with " << c.items << " items";
+    }
+}
+
+TEST(LayoutFixedLength, RunsOfTextFieldsStopWhereTheRecordEnds) {
+    const struct {
+        const char* notation;
+        std::size_t length;
+        std::string cells;  // one item of one byte each
+        Records calls;
+    } cases[] = {
+        {"(5A1)", 4, "abcde", {"begin", "132 [abcd]"}},
+        {"(4A1)", 4, "abcde", {"begin", "end [abcd]", "begin", "end [e]"}},
+        {"(2X 3A1)", 4, "abc", {"begin", "132 [  ab]"}},
+        {"(1X 2A1 1X 2A1)", 4, "abcd", {"begin", "132 [ ab]"}},
+        {"(1X 2A1 1X 2A1)", 4, "ab", {"begin", "end [ ab]"}},
+        {"(A5)", 4, "a", {"begin", "133 []"}},
+        {"(2X 2A2)", 6, "abc", {"begin", "end [   a b]", "begin", "end [   c]"}},
+        {"(2X 2A1)", 4, "", {"begin", "end []"}},
+    };
+    for (const auto& c : cases) {
+        FixedLengthLog sink(c.length);
+        std::vector<Item> items;
+        for (const char& cell : c.cells) items.push_back(records::text(&cell, 1));
+        try {
+            records::write_through(Layout(c.notation), items, sink);
+        } catch (const FixedLengthLog::Overflowed&) {
+        }
+        EXPECT_EQ(sink.calls, c.calls) << c.notation << " with \"" << c.cells << '"';
     }
 }
 

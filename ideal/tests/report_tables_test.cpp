@@ -1,0 +1,251 @@
+// The energy report tables written to a text record file: the worked example at 1700 K and
+// X = 0.3 byte for byte in both frame styles (records, lengths, CR LF, the bytes 0xFE and
+// 0xF8, the block frame's aligned columns), and the value fields of runs whose numbers do not
+// fit their fields or are not numbers at all.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ideal/gibbs.h"
+#include "ideal/report.h"
+#include "records/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ideal::Frame;
+
+// The energies of one report: T, X and the seven energies in kJ/mol.
+struct Values {
+    float temp, xge, greac, gmez, gsol, gsi0, gge0, gsip, ggep;
+};
+
+Values values_of(float temp, float xge) {
+    ideal::GibbsEnergies g;
+    ideal::compute_energies(temp, xge, g);
+    return {temp, xge, g.greac, g.gmez, g.gsol, g.gsi0, g.gge0, g.gsip, g.ggep};
+}
+
+const Values worked_example = {1700.0f,      0.3f,         -80.8259583f, -8.63342571f, -89.4593811f,
+                               -69.5004425f, -107.252151f, -74.5413818f, -124.268044f};
+
+class ReportTables : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { records::start("ideal", records::ReportTo::standard_error); }
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ideal-report.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Both tables as the run writes them to one report file, as the file's records.
+    std::vector<std::string> report(Frame frame, const Values& v) {
+        const std::string path = (folder_ / "IDEAL.rep").string();
+        records::open(16, path, 14);
+        ideal::write_energies_table(16, frame, v.temp, v.xge, v.greac, v.gmez, v.gsol, 129);
+        ideal::write_partial_properties_table(16, frame, v.xge, v.gsi0, v.gge0, v.gsip, v.ggep, 139);
+        records::close(16, 151);
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return records_of(bytes.str());
+    }
+
+    // Splits a file at its CR LF record ends; a file that does not end with one gets a
+    // last record of its own, so that the comparison shows it.
+    static std::vector<std::string> records_of(const std::string& bytes) {
+        std::vector<std::string> records;
+        std::size_t start = 0;
+        for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            records.push_back(bytes.substr(start, end - start));
+        }
+        if (start != bytes.size()) records.push_back("<no CR LF>" + bytes.substr(start));
+        return records;
+    }
+
+    fs::path folder_;
+};
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+std::string repeated(const std::string& piece, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += piece;
+    return text;
+}
+const std::string B = "\xFE";  // filled square
+const std::string D = "\xF8";  // degree sign
+
+const std::vector<std::string> equals_sign_report = {
+    // energies table
+    "",
+    blanks(6) + "     FUNCIONES DE ENERGIA DE LA FASE LIQUIDA (kJoul)",
+    blanks(6) + "     TEMPERATURA (K) = 1700.000",
+    "",
+    blanks(8) + std::string(52, '='),
+    "        ==    FASE   =    X-Ge   =   g REACT.  =    g MEZ    =      gSOLN     =",
+    blanks(8) + "==" + std::string(85, '-') + "=",
+    "        ==    LIQ.     =   0.300    =    -80.826    =     -8.633    =       -89.46      = ",
+    blanks(8) + std::string(52, '='),
+    "",
+    // partial-properties table
+    "    PROPIEDADES PARCIALES (kJoul)",
+    "",
+    blanks(4) + std::string(62, '='),
+    "    ==   FASE   =    X-Ge    =     g" + D + " Si      =     g" + D + "Ge      =       gSi       =        gGe      ==",
+    blanks(4) + "==" + std::string(101, '-') + "==",
+    "    ==    LIQ.    =    0.300    =     -69.500   =    -107.252   =       -74.54  =      -124.27   == ",
+    blanks(4) + std::string(62, '='),
+    "",
+    "",
+};
+
+const std::vector<std::string> block_report = {
+    // energies table
+    "",
+    blanks(6) + "  FUNCIONES DE ENERGIA DE LA FASE LIQUIDA (kJoul)",
+    blanks(6) + "  TEMPERATURA (K) = 1700.000",
+    "",
+    blanks(7) + repeated(B, 52),
+    blanks(7) + B + B + " FASE " + B + "  X-Ge  " + B + " g REACT. " + B + "  g MEZ   " + B + "    gSOLN  " + B,
+    blanks(7) + B + B + "------" + B + "--------" + B + "----------" + B + "----------" + B + "-----------" + B,
+    blanks(7) + B + B + " LIQ. " + B + " 0.300  " + B + "  -80.826 " + B + "   -8.633 " + B + "    -89.46 " + B,
+    blanks(7) + repeated(B, 52),
+    "",
+    // partial-properties table
+    " PROPIEDADES PARCIALES (kJoul)",
+    "",
+    " " + repeated(B, 65),
+    " " + B + B + " FASE " + B + "  X-Ge  " + B + "   g" + D + " Si  " + B + "   g" + D + "Ge   " + B + "    gSi    " +
+        B + "     gGe   " + B + B,
+    " " + B + B + "------" + B + "--------" + B + "----------" + B + "----------" + B + "-----------" + B +
+        "-----------" + B + B,
+    " " + B + B + " LIQ. " + B + " 0.300  " + B + "  -69.500 " + B + " -107.252 " + B + "    -74.54 " + B +
+        "   -124.27 " + B + B,
+    " " + repeated(B, 65),
+    "",
+    "",
+};
+
+TEST_F(ReportTables, WorkedExampleInBothFrames) {
+    struct Case {
+        Frame frame;
+        const std::vector<std::string>* expected;
+        std::array<std::size_t, 19> lengths;  // the record lengths, independently of the texts
+    };
+    const Case cases[] = {
+        {Frame::equals_signs, &equals_sign_report, {0, 58, 37, 0, 60, 79, 96, 90, 60, 0, 33, 0, 66, 100, 109, 100, 66, 0, 0}},
+        {Frame::blocks, &block_report, {0, 55, 34, 0, 59, 59, 59, 59, 59, 0, 30, 0, 66, 66, 66, 66, 66, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame == Frame::blocks ? "block frame" : "equals-sign frame");
+        const std::vector<std::string> written = report(c.frame, worked_example);
+        ASSERT_EQ(written.size(), 19u);
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(written[i], (*c.expected)[i]) << "record " << i + 1;
+            EXPECT_EQ(written[i].size(), c.lengths[i]) << "record " << i + 1;
+        }
+    }
+}
+
+// In the block frame the 0xFE bytes of heading, rule and value line stand in one column.
+TEST_F(ReportTables, BlockFrameColumnsLineUp) {
+    const std::vector<std::string> written = report(Frame::blocks, worked_example);
+    ASSERT_EQ(written.size(), 19u);
+    struct Table {
+        std::size_t first_record;  // the heading, counted from 1; rule and value line follow
+        std::vector<std::size_t> columns;
+    };
+    for (const Table& t : {Table{6, {8, 9, 16, 25, 36, 47, 59}}, Table{14, {2, 3, 10, 19, 30, 41, 53, 65, 66}}}) {
+        for (std::size_t r = t.first_record; r < t.first_record + 3; ++r) {
+            const std::string& record = written[r - 1];
+            std::vector<std::size_t> found;
+            for (std::size_t i = 0; i < record.size(); ++i) {
+                if (record[i] == '\xFE') found.push_back(i + 1);
+            }
+            EXPECT_EQ(found, t.columns) << "record " << r;
+        }
+    }
+}
+
+// The columns of a field in a report's records: record and first and last column, from 1.
+struct Field {
+    std::size_t record, first, last;
+};
+
+// Where each item stands, in the order temp, X, greac, gmez, gsol (energies table) and
+// X, gsi0, gge0, gsip, ggep (partial-properties table, records counted in the whole file).
+const std::array<Field, 10> equals_sign_fields = {{{3, 30, 37},
+                                                   {8, 28, 32},
+                                                   {8, 40, 48},
+                                                   {8, 56, 64},
+                                                   {8, 73, 82},
+                                                   {16, 24, 28},
+                                                   {16, 37, 45},
+                                                   {16, 53, 61},
+                                                   {16, 69, 78},
+                                                   {16, 85, 94}}};
+const std::array<Field, 10> block_fields = {{{3, 27, 34},
+                                             {8, 18, 22},
+                                             {8, 26, 34},
+                                             {8, 37, 45},
+                                             {8, 48, 57},
+                                             {16, 12, 16},
+                                             {16, 20, 28},
+                                             {16, 31, 39},
+                                             {16, 42, 51},
+                                             {16, 54, 63}}};
+
+TEST_F(ReportTables, FieldsOfUnusualValues) {
+    struct Case {
+        const char* name;
+        Values values;
+        std::array<const char*, 10> fields;  // nullptr: not looked at
+    };
+    const Case cases[] = {
+        {"too wide for their fields at 100000 K",
+         values_of(100000.0f, 0.3f),
+         {"********", "0.300", "*********", " -507.848", " -18501.07", "0.300", "*********", "*********", " -17799.88",
+          " -20137.18"}},
+        {"not a number and minus infinity at X = 0",
+         values_of(1700.0f, 0.0f),
+         {"1700.000", "0.000", "  -69.500", "-NaN     ", "-NaN      ", "0.000", "  -69.500", " -107.252", "    -69.50",
+          "-Inf      "}},
+        {"minus infinity of Si at X = 1",
+         values_of(1700.0f, 1.0f),
+         {nullptr, "1.000", " -107.252", "-NaN     ", "-NaN      ", "1.000", nullptr, nullptr, "-Inf      ",
+          "   -107.25"}},
+        {"X rounded to three decimals", values_of(1700.0f, 0.12345f),
+         {nullptr, "0.123", nullptr, nullptr, nullptr, "0.123", nullptr, nullptr, nullptr, nullptr}},
+        {"T below 1000 K", values_of(900.7f, 0.3f),
+         {" 900.700", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    };
+    for (const Case& c : cases) {
+        for (Frame frame : {Frame::equals_signs, Frame::blocks}) {
+            SCOPED_TRACE(testing::Message() << c.name << (frame == Frame::blocks ? ", block frame" : ", equals-sign frame"));
+            const std::vector<std::string> written = report(frame, c.values);
+            ASSERT_EQ(written.size(), 19u);
+            const auto& fields = frame == Frame::blocks ? block_fields : equals_sign_fields;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (c.fields[i] == nullptr) continue;
+                const Field& f = fields[i];
+                EXPECT_EQ(written[f.record - 1].substr(f.first - 1, f.last - f.first + 1), c.fields[i])
+                    << "item " << i + 1;
+            }
+            // The literals around the fields keep every record at its length.
+            EXPECT_EQ(written[7].size(), frame == Frame::blocks ? 59u : 90u);
+            EXPECT_EQ(written[15].size(), frame == Frame::blocks ? 66u : 100u);
+        }
+    }
+}
+
+}  // namespace
