@@ -29,8 +29,9 @@ DrawingState& drawing_state();
 void start_new_surface();
 
 // The printed copy's bookkeeping: started by `igrhardcopy`, ended by the next call or by
-// `windowclose`.
+// `windowclose`; the number of copies started since the process began.
 bool printed_copy_in_progress();
+int printed_copies_started();
 void end_printed_copy();
 
 }  // namespace kit

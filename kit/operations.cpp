@@ -23,6 +23,7 @@ DrawingState state;
 Canvas* screen = nullptr;
 bool initialised = false;
 bool copy_in_progress = false;
+int copies_started = 0;
 
 enum class Target { screen_only, screen_and_page };
 
@@ -97,6 +98,8 @@ void start_new_surface() {
 
 bool printed_copy_in_progress() { return copy_in_progress; }
 
+int printed_copies_started() { return copies_started; }
+
 void end_printed_copy() {
     // Sending the page to the printer joins here with the printing work.
     copy_in_progress = false;
@@ -114,7 +117,9 @@ void igrhardcopy(std::string_view option) {
     if (copy_in_progress) end_printed_copy();
     std::string_view letters = without_trailing_blanks(option);
     bool stop = letters.size() == 1 && std::toupper(static_cast<unsigned char>(letters[0])) == 'S';
-    if (!stop) copy_in_progress = true;
+    if (stop) return;
+    copy_in_progress = true;
+    ++copies_started;
 }
 
 void igrarea(float left, float bottom, float right, float top) {

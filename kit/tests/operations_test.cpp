@@ -250,15 +250,18 @@ TEST_F(KitOperations, PrintedCopyBookkeeping) {
     struct {
         std::vector<const char*> options;
         bool in_progress;
+        int started;
     } cases[] = {
-        {{" "}, true},      {{"S"}, false},      {{" ", "S"}, false}, {{" ", "s"}, false},
-        {{" ", " "}, true},  // the copy in progress ends, a new one starts
-        {{"SS"}, true},     {{"S "}, false},
+        {{" "}, true, 1},      {{"S"}, false, 0},      {{" ", "S"}, false, 1}, {{" ", "s"}, false, 1},
+        {{" ", " "}, true, 2},  // the copy in progress ends, a new one starts
+        {{"SS"}, true, 1},     {{"S "}, false, 0},     {{"S", "s", "S"}, false, 0},
     };
     for (const auto& c : cases) {
         kit::igrhardcopy("S");
+        int before = kit::printed_copies_started();
         for (const char* option : c.options) kit::igrhardcopy(option);
         EXPECT_EQ(kit::printed_copy_in_progress(), c.in_progress) << c.options.back();
+        EXPECT_EQ(kit::printed_copies_started() - before, c.started) << c.options.back();
     }
     kit::igrhardcopy(" ");
     kit::windowclose();  // with no window open, it still ends the copy
