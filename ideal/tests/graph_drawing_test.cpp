@@ -4,6 +4,7 @@
 // hands back, the axis colour that a second drawing inherits, a drawing at other sizes,
 // no drawing for no curve points, and the printed copy's bookkeeping.
 // The 1700 K picture is kept as build/<variant>/ideal/artifacts/diagram-1700K-1000x800.png.
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -96,9 +97,11 @@ PlotPlace Diagram1700::place;
 TEST_F(Diagram1700, HandsBackTheTangentExtentAndTheWidenedEnergyRange) {
     EXPECT_EQ(out.ytmin, run.ggep) << "the tangent's lowest value, at composition 1";
     EXPECT_EQ(out.ytmax, run.gsip) << "the tangent's highest value, at composition 0";
-    // The tangent at composition 1 lies below the curve: it sets the lower end.
-    EXPECT_NEAR(out.yming, -136.695, 0.0005);
-    EXPECT_NEAR(out.ymaxg, -62.550, 0.0005);
+    // The tangent at composition 1 lies below the curve: it sets the lower end. Each end
+    // moves out by a tenth in double precision: 0.9 times the upper end would give
+    // -62.550396 in single precision.
+    EXPECT_EQ(out.yming, -136.694855f);
+    EXPECT_EQ(out.ymaxg, -62.5503998f);
     EXPECT_EQ(run.yvert[0], out.yming) << "the vertical mark starts at the bottom of the plot";
     EXPECT_EQ(run.yvert[1], run.greac) << "and ends at the chord";
 }
@@ -235,6 +238,16 @@ TEST_F(Diagram1700, TitleLabelsAndScaleNumbersInTheirColoursAndPlaces) {
         EXPECT_GE(ink.right, c.right_from);
         EXPECT_LE(ink.right, c.right_to);
     }
+    // "Si" under the left end, the axis name a little right of the middle, "Ge" at the
+    // right end, blank columns between them.
+    const struct {
+        int x0, x1;
+        bool inked;
+    } x_label_parts[] = {{105, 145, true}, {150, 380, false}, {420, 650, true}, {700, 860, false}, {870, 900, true}};
+    for (const auto& part : x_label_parts) {
+        EXPECT_EQ(ink_in(*picture, part.x0, 752, part.x1, 800, blue).pixels > 0, part.inked)
+            << "x label, columns " << part.x0 << "-" << part.x1;
+    }
     InkBox y_label = ink_in(*picture, 0, 0, 45, 800, blue);
     // Centred by its advance: the bows of the brackets at its upper end reach past it.
     EXPECT_NEAR((y_label.top + y_label.bottom) / 2.0, 400, 8) << "centred on the plot's height";
@@ -276,9 +289,11 @@ TEST(Diagram, EnergyRangeWidenedByATenthAtEachEnd) {
         float yming, ymaxg;
         bool axis_crosses;
     } cases[] = {
-        {"all energies negative", 1700, 0.3f, -136.695f, -62.550f, false},
-        {"the range holds 0", 550, 0.5f, -2.525f, 23.869f, true},
-        {"all energies positive", 300, 0.5f, 14.540f, 38.641f, false},
+        // Single-precision ends: -136.695 and -62.550, -2.525 and 23.869, 14.540 and
+        // 38.641 kJ to three decimals.
+        {"all energies negative", 1700, 0.3f, -136.694855f, -62.5503998f, false},
+        {"the range holds 0", 550, 0.5f, -2.52534461f, 23.8686237f, true},
+        {"all energies positive", 300, 0.5f, 14.5399952f, 38.6409531f, false},
     };
     kit::winitialise(" ");
     for (const RangeCase& c : cases) {
@@ -287,8 +302,8 @@ TEST(Diagram, EnergyRangeWidenedByATenthAtEachEnd) {
         Outputs out;
         draw(run, out);
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(out.yming, c.yming, 0.0005);
-        EXPECT_NEAR(out.ymaxg, c.ymaxg, 0.0005);
+        EXPECT_EQ(out.yming, c.yming);
+        EXPECT_EQ(out.ymaxg, c.ymaxg);
         EXPECT_EQ(run.yvert[0], out.yming);
         // An axis across the plot at energy 0: black on a first drawing, between the dots
         // of the grid line there.
@@ -366,6 +381,46 @@ TEST(Diagram, NoCurvePointsDrawNothingAndWriteNothing) {
     }
     EXPECT_EQ(ink, 0);
     for (float value : {out.ytmin, out.ytmax, out.ymaxg, out.yming, run.yvert[0]}) EXPECT_EQ(value, 1e30f);
+}
+
+// Any number of curve points but 0 draws all 101 of them and takes the range from all:
+// a made-up curve that rises to its highest value at its last point.
+TEST(Diagram, CurvePointCountOnlyDecidesWhetherToDraw) {
+    kit::winitialise(" ");
+    DiagramRun run = diagram_run(1700.0f, 0.3f);
+    for (int i = 0; i < 101; ++i) run.gx[i] = -10 + float(i) / 10;
+    const float tangent[3] = {-9, -8, -7};
+    std::copy(tangent, tangent + 3, run.gtan);
+    for (std::int32_t npts : {1, 50, -3}) {
+        kit::OffscreenPicture picture(1000, 800);
+        Outputs out;
+        draw(run, out, 0, npts);
+        PlotPlace place{1000, 800, out.yming, out.ymaxg};
+        SCOPED_TRACE(npts);
+        EXPECT_EQ(out.yming, -11.0f);
+        EXPECT_EQ(out.ymaxg, 0.0f);
+        EXPECT_TRUE(colour_near(picture, place.column(0.94), place.row(run.gx[94]), dark_red));
+    }
+}
+
+// At pure Si or pure Ge one tangent value is minus infinity and one is not a number: the
+// range has no finite lower end, and the drawing still ends with its frame on the picture.
+TEST(Diagram, CompositionAtAPureLiquidLeavesNoFiniteLowerEnd) {
+    kit::winitialise(" ");
+    constexpr float minus_infinity = -std::numeric_limits<float>::infinity();
+    for (float xge : {0.0f, 1.0f}) {
+        DiagramRun run = diagram_run(1700.0f, xge);
+        kit::OffscreenPicture picture(400, 300);
+        Outputs out;
+        draw(run, out);
+        SCOPED_TRACE(xge);
+        EXPECT_EQ(out.ytmin, minus_infinity);
+        EXPECT_EQ(out.yming, minus_infinity);
+        EXPECT_EQ(run.yvert[0], minus_infinity);
+        EXPECT_TRUE(std::isfinite(out.ytmax));
+        EXPECT_TRUE(std::isfinite(out.ymaxg));
+        EXPECT_EQ(picture.pixel(40, 150), black) << "frame, left edge";
+    }
 }
 
 TEST(Diagram, PrintedCopyOnlyWhenAsked) {
