@@ -47,7 +47,8 @@ inline const std::vector<std::string> equals_sign_report = {
     "    PROPIEDADES PARCIALES (kJoul)",
     "",
     blanks(4) + std::string(62, '='),
-    "    ==   FASE   =    X-Ge    =     g" + D + " Si      =     g" + D + "Ge      =       gSi       =        gGe      ==",
+    "    ==   FASE   =    X-Ge    =     g" + D + " Si      =     g" + D +
+        "Ge      =       gSi       =        gGe      ==",
     blanks(4) + "==" + std::string(101, '-') + "==",
     "    ==    LIQ.    =    0.300    =     -69.500   =    -107.252   =       -74.54  =      -124.27   == ",
     blanks(4) + std::string(62, '='),

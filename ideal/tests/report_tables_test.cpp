@@ -74,7 +74,9 @@ TEST_F(ReportTables, WorkedExampleInBothFrames) {
         std::array<std::size_t, 19> lengths;  // the record lengths, independently of the texts
     };
     const Case cases[] = {
-        {Frame::equals_signs, &equals_sign_report, {0, 58, 37, 0, 60, 79, 96, 90, 60, 0, 33, 0, 66, 100, 109, 100, 66, 0, 0}},
+        {Frame::equals_signs,
+         &equals_sign_report,
+         {0, 58, 37, 0, 60, 79, 96, 90, 60, 0, 33, 0, 66, 100, 109, 100, 66, 0, 0}},
         {Frame::blocks, &block_report, {0, 55, 34, 0, 59, 59, 59, 59, 59, 0, 30, 0, 66, 66, 66, 66, 66, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -162,7 +164,8 @@ TEST_F(ReportTables, FieldsOfUnusualValues) {
     };
     for (const Case& c : cases) {
         for (Frame frame : {Frame::equals_signs, Frame::blocks}) {
-            SCOPED_TRACE(testing::Message() << c.name << (frame == Frame::blocks ? ", block frame" : ", equals-sign frame"));
+            SCOPED_TRACE(testing::Message() << c.name
+                                            << (frame == Frame::blocks ? ", block frame" : ", equals-sign frame"));
             const std::vector<std::string> written = report(frame, c.values);
             ASSERT_EQ(written.size(), 19u);
             const auto& fields = frame == Frame::blocks ? block_fields : equals_sign_fields;

@@ -204,6 +204,46 @@ TEST(IdealFailure, BadInputEndsTheRunAtTheRead) {
     }
 }
 
+// A file of the folder that the run must delete or write is read-only: the report names the
+// refused operation by its file and statement numbers, and the steps before it are done.
+TEST(IdealFailure, ARefusedOperationNamesItsStep) {
+    struct Case {
+        const char* read_only;
+        std::string message_line;
+        int statement;
+        std::vector<std::string> files;  // the folder afterwards
+        bool results_written;            // GI.OUT holds the new results
+    };
+    const Case cases[] = {
+        {"PRE.SUM", "Windows api=deletefile, errno=13, system message=\"permission denied\", unit= 2).", 22,
+         {"IDEAL.o", "IDEAL.out", "PRE.SUM", "T.DAT"}, false},
+        {"GI.OUT", "Windows api=deletefile, errno=13, system message=\"permission denied\", unit=94).", 120,
+         {"GI.OUT", "IDEAL.o", "IDEAL.out", "PRE.SUM", "T.DAT"}, false},
+        {"IDEAL.o", "Windows api=writefile, errno=13, system message=\"permission denied\", unit=16).", 151,
+         {"GI.OUT", "IDEAL.o", "IDEAL.out", "PRE.SUM", "T.DAT"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read_only);
+        DriveC drive;
+        drive.put("T.DAT", "1700 0.3 0\r\n");
+        drive.put(c.read_only, "kept as it was\r\n");
+        // Windows' read-only attribute: no write permission for anyone.
+        const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        fs::permissions(drive.folder() / c.read_only, write, fs::perm_options::remove);
+        auto run = drive.start("");
+        ASSERT_EQ(run->exit_code(30), 12);
+        EXPECT_EQ(run->errors(), "Run-time error\n" + c.message_line + "\n Error occurs at or near line " +
+                                     std::to_string(c.statement) + " of ideal\n");
+        EXPECT_EQ(drive.file_names(), c.files);
+        EXPECT_EQ(drive.get(c.read_only), "kept as it was\r\n");
+        EXPECT_EQ(drive.get("T.DAT"), "1700 0.3 0\r\n");
+        EXPECT_EQ(drive.get("IDEAL.out"), "");
+        if (c.results_written) {
+            EXPECT_EQ(drive.get("GI.OUT"), joined(results_1700));
+        }
+    }
+}
+
 TEST(IdealFailure, NoFolderEndsTheRunAtTheFirstOpen) {
     DriveC drive(false);
     auto run = drive.start("");
