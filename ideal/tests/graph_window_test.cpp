@@ -2,7 +2,8 @@
 // manager would: caption, frame, place and size; the diagram on the screen compared pixel
 // by pixel with the same diagram drawn off-screen, after the first exposure and after
 // resizes; keys and clicks that change nothing; the close request that ends the window;
-// and what the caller's variables hold afterwards, with one printed copy at most.
+// and what the caller's variables hold afterwards, with one printed copy at most; and no
+// display at all.
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -143,6 +144,18 @@ TEST_P(DiagramWindow, KeysAndTheMouseChangeNothing) {
     EXPECT_EQ(session_->placement(window_), place);
     EXPECT_EQ(session_->shows(window_, *expected, 0.1), 0);
     close_and_expect_end();
+}
+
+// Without a display the window cannot be made: the kit's failure box (on standard error
+// when no box can be shown either) ends the process with code 0 and the window never
+// returns to its caller.
+TEST(DiagramWindowWithoutDisplay, EndsTheProcessWithZeroBeforeAnyReturn) {
+    for (const char* display : {"", ":999"}) {
+        Program window({IDEAL_GRAPH_WINDOW, "1700", "0.3", "1"}, display, output_base("no-display"));
+        EXPECT_EQ(window.exit_code(10), 0) << '"' << display << '"';
+        EXPECT_EQ(window.errors(), "Graphics Window\nFailed to create window - aborting.\n");
+        EXPECT_EQ(window.output(), "") << "nothing after the window";
+    }
 }
 
 // 1700 K: every energy negative, the x axis under the frame. 550 K: the range holds 0, so
