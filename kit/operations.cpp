@@ -2,17 +2,21 @@
 // drawing to the next and draws its element onto every canvas that takes it.
 //
 // Read `draw_everywhere` first: the screen canvas always takes an element, the page of a
-// printed copy takes every element except the clearing of the area. The state's rules
+// printed copy takes every element except the clearing of the area; the copy's page is
+// sent to the printer when the copy ends (printer.cpp). The state's rules
 // (equal range ends become 0 to 1, sizes of 0 or less become 1, set numbers 1 to 256, the
 // data-set counter of a declared graph) live here; the pictures live in picture.cpp.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kit/canvas.h"
 #include "kit/kit.h"
 #include "kit/picture.h"
+#include "kit/printer.h"
 #include "kit/text.h"
 
 namespace kit {
@@ -24,6 +28,7 @@ Canvas* screen = nullptr;
 bool initialised = false;
 bool copy_in_progress = false;
 int copies_started = 0;
+Canvas page;  // the printed copy's page while the copy is in progress
 
 enum class Target { screen_only, screen_and_page };
 
@@ -33,8 +38,10 @@ void draw_everywhere(Draw draw, Target target = Target::screen_and_page) {
         draw(screen->cr, screen->width, screen->height);
         screen->dirty = true;
     }
-    // The page of a printed copy joins here, as a second canvas, with the printing work.
-    (void)target;
+    if (target == Target::screen_and_page && page.cr != nullptr) {
+        draw(page.cr, page.width, page.height);
+        page.dirty = true;
+    }
 }
 
 bool is_data_set(std::int32_t set) { return set >= 1 && set <= max_data_sets; }
@@ -100,9 +107,13 @@ bool printed_copy_in_progress() { return copy_in_progress; }
 
 int printed_copies_started() { return copies_started; }
 
+// The page goes to the printer as a job named after the program; whether it got there is
+// not the drawing's concern.
 void end_printed_copy() {
-    // Sending the page to the printer joins here with the printing work.
+    if (!copy_in_progress) return;
     copy_in_progress = false;
+    std::string document = finish_printed_page(page);
+    send_to_default_printer(document, program_invocation_short_name);
 }
 
 // ---- Operations --------------------------------------------------------------------------
@@ -120,6 +131,7 @@ void igrhardcopy(std::string_view option) {
     if (stop) return;
     copy_in_progress = true;
     ++copies_started;
+    page = start_printed_page();
 }
 
 void igrarea(float left, float bottom, float right, float top) {

@@ -38,18 +38,30 @@ inline std::string read_file(const std::string& path) {
     return text.str();
 }
 
+// Whether an environment entry ("NAME=value") sets the variable of `setting` ("NAME=...").
+inline bool same_variable(const std::string& entry, const std::string& setting) {
+    std::string name = setting.substr(0, setting.find('=') + 1);
+    return entry.rfind(name, 0) == 0;
+}
+
 // A program started by a test, with its standard output and error in files; killed at the
-// end of the test if it is still running.
+// end of the test if it is still running. `settings` ("NAME=value") replace the test's own
+// environment variables of the same names.
 class Program {
 public:
     Program(const std::vector<std::string>& arguments, const std::string& display,
-            const std::string& output)
+            const std::string& output, const std::vector<std::string>& settings = {})
         : out_(output + ".out"), err_(output + ".err") {
         std::vector<std::string> environment;
+        std::vector<std::string> replaced = settings;
+        replaced.push_back("DISPLAY=");
         for (char** e = environ; *e != nullptr; ++e) {
-            if (std::string(*e).rfind("DISPLAY=", 0) != 0) environment.push_back(*e);
+            bool keep = true;
+            for (const std::string& r : replaced) keep = keep && !same_variable(*e, r);
+            if (keep) environment.push_back(*e);
         }
         if (!display.empty()) environment.push_back("DISPLAY=" + display);
+        environment.insert(environment.end(), settings.begin(), settings.end());
         std::vector<char*> argv, envp;
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
