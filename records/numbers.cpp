@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -269,7 +270,8 @@ constexpr std::int64_t single_lowest_exponent = -45;
 constexpr std::int64_t single_highest_exponent = 39;
 // Halfway between the largest single-precision value and 2 to the power 128.
 constexpr double single_upper_limit = 3.4028235677973366e+38;
-// The double just below 2 to the power -149, the smallest positive single-precision value.
+// The lower limit of the single-precision range: a value not above it is out of range
+// (it lies just below 2 to the power -149, the smallest positive single-precision value).
 constexpr double single_lower_limit = 1.4012984591045735e-45;
 
 // 10 to the power 0 to 13, each exact in double precision.
@@ -302,6 +304,23 @@ Float infinity(bool negative)
     return negative ? -inf : inf;
 }
 
+// The outcome of a value that needs no conversion of digits: a fault met while reading it,
+// a zero, an infinity or a NaN. Nothing for a finite value with significant digits.
+template <typename Float, typename Bits>
+std::optional<Conversion<Float>> without_digits(const Decimal& decimal, std::string_view text)
+{
+    if (decimal.fault != NumberFault::none)
+        return Conversion<Float>{Float{0}, decimal.stop, decimal.fault};
+    switch (decimal.kind) {
+    case RealKind::zero: return Conversion<Float>{Float{0}, text.size(), NumberFault::none};
+    case RealKind::infinity: return Conversion<Float>{infinity<Float>(decimal.negative), text.size(), NumberFault::none};
+    case RealKind::not_a_number:
+        return Conversion<Float>{quiet_all_ones<Float, Bits>(decimal.negative), text.size(), NumberFault::none};
+    case RealKind::finite: break;
+    }
+    return std::nullopt;
+}
+
 // ---- Double precision --------------------------------------------------------------------
 
 constexpr int double_digits_kept = 17;
@@ -313,15 +332,8 @@ constexpr std::int64_t double_highest_exponent = 309;
 Conversion<float> single_value(std::string_view text)
 {
     const Decimal decimal = DecimalReader(text, single_digits_kept).read();
-    if (decimal.fault != NumberFault::none)
-        return {0.0f, decimal.stop, decimal.fault};
-    switch (decimal.kind) {
-    case RealKind::zero: return {0.0f, text.size(), NumberFault::none};
-    case RealKind::infinity: return {infinity<float>(decimal.negative), text.size(), NumberFault::none};
-    case RealKind::not_a_number:
-        return {quiet_all_ones<float, std::uint32_t>(decimal.negative), text.size(), NumberFault::none};
-    case RealKind::finite: break;
-    }
+    if (auto done = without_digits<float, std::uint32_t>(decimal, text))
+        return *done;
 
     const Conversion<float> out_of_range{0.0f, text.size(), NumberFault::out_of_range};
     const std::int64_t e = decimal.exponent;
@@ -340,15 +352,8 @@ Conversion<float> single_value(std::string_view text)
 Conversion<double> double_value(std::string_view text)
 {
     const Decimal decimal = DecimalReader(text, double_digits_kept).read();
-    if (decimal.fault != NumberFault::none)
-        return {0.0, decimal.stop, decimal.fault};
-    switch (decimal.kind) {
-    case RealKind::zero: return {0.0, text.size(), NumberFault::none};
-    case RealKind::infinity: return {infinity<double>(decimal.negative), text.size(), NumberFault::none};
-    case RealKind::not_a_number:
-        return {quiet_all_ones<double, std::uint64_t>(decimal.negative), text.size(), NumberFault::none};
-    case RealKind::finite: break;
-    }
+    if (auto done = without_digits<double, std::uint64_t>(decimal, text))
+        return *done;
 
     const Conversion<double> out_of_range{0.0, text.size(), NumberFault::out_of_range};
     const std::int64_t e = decimal.exponent;
