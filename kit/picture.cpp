@@ -437,8 +437,10 @@ void draw_y_label(cairo_t* cr, double width, double height, const DrawingState& 
         double advance = advance_of(cr, utf8);
         double middle = (f.plot.top + f.plot.bottom) / 2;
         if (upwards) {
-            // Turned a quarter to the left, its glyphs stand left of the baseline.
-            show_text(cr, utf8, outside - font_descent(cr), middle + advance / 2, 1.0, -quarter_turn);
+            // Turned a quarter to the left, its glyphs stand left of the baseline; on a
+            // narrow picture the baseline moves right so that they stay inside it.
+            double baseline = std::max(outside - font_descent(cr), font_ascent(cr));
+            show_text(cr, utf8, baseline, middle + advance / 2, 1.0, -quarter_turn);
         } else {
             double half_digit = 0.36 * f.cell_height * s.char_height * em_per_cell_height;
             show_text(cr, utf8, outside - advance, middle + half_digit, 1.0, 0);

@@ -60,7 +60,8 @@ Canvas start_printed_page() {
         page.surface = nullptr;
         return Canvas{};
     }
-    return Canvas{cr, page_width, page_height, false};
+    cairo_translate(cr, page_margin, page_margin);
+    return Canvas{cr, page_width - 2 * page_margin, page_height - 2 * page_margin, false};
 }
 
 std::string finish_printed_page(Canvas& canvas) {

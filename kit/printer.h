@@ -15,6 +15,9 @@ namespace kit {
 // A printed page, in points: A4 upright.
 constexpr double page_width = 595.276;
 constexpr double page_height = 841.89;
+// The picture stays this far inside every edge of the page (half an inch), so that no
+// printer's unprintable border cuts into it.
+constexpr double page_margin = 36;
 
 // Starts a new blank page; the canvas's context is null when no page could be made.
 Canvas start_printed_page();

@@ -137,6 +137,10 @@ TEST_F(IdealPrinting, ThePageShowsTheDiagram) {
             << c.what << " at composition " << c.x << ", energy " << c.y;
     }
     EXPECT_GT(page.count_in_rows(at.y(-55), at.y(-62.55) - 2, blue), 500) << "the title above the plot";
+    // The energy label stands upright at the picture's left; it keeps out of the page's
+    // margin, where a printer may not print.
+    EXPECT_EQ(page.ink_in(0, 0, kit::page_margin, 841.89), 0) << "left margin";
+    EXPECT_GT(page.ink_in(kit::page_margin, at.y(-90), at.x(0) - 40, at.y(-110)), 50) << "the energy label";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cups/cups.h>
 
 #include "kit/kit.h"
+#include "kit/printer.h"
 #include "kit/tests/x_session.h"
 
 namespace kit_test {
@@ -127,6 +128,15 @@ struct RenderedPage {
         }
         return false;
     }
+    // The pixels that are not white in a rectangle, in points from the upper left corner.
+    long ink_in(double left, double top, double right, double bottom) const {
+        long count = 0;
+        for (int y = int(top * pixels_per_point); y < int(bottom * pixels_per_point) && y < height; ++y) {
+            for (int x = int(left * pixels_per_point); x < int(right * pixels_per_point) && x < width; ++x)
+                count += !(at(x, y) == kit::Rgb{255, 255, 255});
+        }
+        return count;
+    }
     // The pixels of `colour` (exactly) in a band of rows, in points from the top.
     long count_in_rows(double top, double bottom, kit::Rgb colour) const {
         long count = 0;
@@ -175,11 +185,14 @@ inline RenderedPage rendered_page(const std::string& pdf, int dpi, const std::st
 struct PagePlace {
     double page_width, page_height;
     double x_left, x_right, y_bottom, y_top;
+    // The picture fills the page inside its margins.
     double x(double value) const {
-        return page_width * (0.1 + 0.8 * (value - x_left) / (x_right - x_left));
+        return kit::page_margin +
+               (page_width - 2 * kit::page_margin) * (0.1 + 0.8 * (value - x_left) / (x_right - x_left));
     }
     double y(double value) const {
-        return page_height * (0.1 + 0.8 * (y_top - value) / (y_top - y_bottom));
+        return kit::page_margin +
+               (page_height - 2 * kit::page_margin) * (0.1 + 0.8 * (y_top - value) / (y_top - y_bottom));
     }
 };
 

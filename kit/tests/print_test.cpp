@@ -115,6 +115,12 @@ TEST_F(PrintedCopy, PageShowsTheChartAtThePageSize) {
         EXPECT_TRUE(page.shows_near(at.x(c.x), at.y(c.y), c.colour, c.colour == white ? 0 : 3))
             << c.what << " at composition " << c.x << ", energy " << c.y;
     }
+    // Nothing stands in the page's margins, where a printer may not print.
+    const double m = kit::page_margin;
+    EXPECT_EQ(page.ink_in(0, 0, m, 841.89), 0) << "left margin";
+    EXPECT_EQ(page.ink_in(595.276 - m, 0, 595.276, 841.89), 0) << "right margin";
+    EXPECT_EQ(page.ink_in(0, 0, 595.276, m), 0) << "top margin";
+    EXPECT_EQ(page.ink_in(0, 841.89 - m, 595.276, 841.89), 0) << "bottom margin";
     // The title in blue above the plot, the numbers of the composition scale in black below.
     EXPECT_GT(page.count_in_rows(at.y(72), at.y(60) - 2, blue), 500) << "title";
     EXPECT_GT(page.count_in_rows(at.y(-20) + 4, at.y(-20) + 20, black), 100) << "scale numbers";
