@@ -398,6 +398,7 @@ public:
 
     void literal(std::string_view text) {
         if (length_limit_ > 0 && position_ + text.size() > length_limit_) {
+            skipped_past_record_end();
             place(text.substr(0, length_limit_ - position_));
             sink_.overflow(record(), false);
         }
@@ -405,15 +406,9 @@ public:
     }
 
     // Only moves the position: the columns passed over become blanks when something is
-    // written further right, and a skip that nothing follows adds nothing.
-    void skip(std::size_t n) {
-        if (length_limit_ > 0 && position_ + n > length_limit_) {
-            position_ = length_limit_;
-            open_columns(0);  // blanks up to the record's end
-            sink_.overflow(record(), false);
-        }
-        position_ += n;
-    }
+    // written further right, and a skip that nothing follows adds nothing. So a skip past
+    // the end of a fixed-length record fails only when a literal or field comes after it.
+    void skip(std::size_t n) { position_ += n; }
 
     // Every use of one field element, while the items last.
     bool fields(const Element& field, ItemCursor& cursor) {
@@ -459,6 +454,7 @@ private:
     void field(const Element& field, const Value& value) {
         const std::size_t w = field_width(field, value);
         if (length_limit_ > 0) {
+            skipped_past_record_end();
             if (w > length_limit_) sink_.overflow(record(), true);
             if (position_ + w > length_limit_) sink_.overflow(record(), false);
         }
@@ -488,6 +484,15 @@ private:
         T v;
         std::memcpy(&v, value.data, sizeof v);
         return v;
+    }
+
+    // Something is to be written after skips that ran past the end of a fixed-length
+    // record: their blanks are placed up to the record's end, and the record overflows.
+    void skipped_past_record_end() {
+        if (length_limit_ == 0 || position_ <= length_limit_) return;
+        position_ = length_limit_;
+        open_columns(0);
+        sink_.overflow(record(), false);
     }
 
     // The record's characters up to the last column written.

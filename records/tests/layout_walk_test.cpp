@@ -252,8 +252,13 @@ TEST(LayoutFixedLength, RecordsBeginAndEndAndOverflowsStopTheWrite) {
         {"(I2 I3)", 4, 2, {"begin", "132 [ 1]"}},    // a field is not split
         {"(\"ABCDEF\")", 4, 0, {"begin", "132 [ABCD]"}},  // a literal is placed up to the end
         {"(I2 1X \"ABC\")", 4, 1, {"begin", "132 [ 1 A]"}},
-        {"(I2 5X)", 4, 1, {"begin", "132 [ 1  ]"}},  // blanks too
+        {"(I2 5X)", 4, 1, {"begin", "end [ 1]"}},  // a trailing skip adds nothing
         {"(I2 2X)", 4, 1, {"begin", "end [ 1]"}},
+        {"(I2 5X / I2)", 4, 2, {"begin", "end [ 1]", "begin", "end [ 2]"}},
+        {"(I2 5X I2)", 4, 1, {"begin", "end [ 1]"}},  // the walk stops at the field
+        {"(I2 5X \"A\")", 4, 1, {"begin", "132 [ 1  ]"}},  // blanks up to the end first
+        {"(I2 3X 2X I2)", 4, 2, {"begin", "132 [ 1  ]"}},
+        {"(I2 3X I5)", 4, 2, {"begin", "132 [ 1  ]"}},
         {"(A)", 3, 1, {"begin", "133 []"}},  // A takes the item's 4 bytes
     };
     for (const auto& c : cases) {
