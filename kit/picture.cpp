@@ -398,30 +398,35 @@ void draw_y_scale(cairo_t* cr, double width, double height, const DrawingState& 
     cairo_restore(cr);
 }
 
-void draw_title(cairo_t* cr, double width, double height, const DrawingState& s,
-                std::string_view text, Justify justify) {
+namespace {
+
+// A text across the plot's width, its baseline where `baseline_in` puts it in the frame.
+template <typename Baseline>
+void draw_across_plot(cairo_t* cr, double width, double height, const DrawingState& s, std::string_view text,
+                      Justify justify, Baseline baseline_in) {
     Frame f(width, height, s);
     std::string utf8 = shown_text(text);
     if (utf8.empty()) return;
     cairo_save(cr);
     if (select_current_font(cr, f, s)) {
         set_colour(cr, s.colour);
-        show_across_plot(cr, f, utf8, justify, f.plot.top - 0.5 * f.cell_height * s.char_height);
+        show_across_plot(cr, f, utf8, justify, baseline_in(f));
     }
     cairo_restore(cr);
 }
 
+}  // namespace
+
+void draw_title(cairo_t* cr, double width, double height, const DrawingState& s,
+                std::string_view text, Justify justify) {
+    draw_across_plot(cr, width, height, s, text, justify,
+                     [&](const Frame& f) { return f.plot.top - 0.5 * f.cell_height * s.char_height; });
+}
+
 void draw_x_label(cairo_t* cr, double width, double height, const DrawingState& s,
                   std::string_view text, Justify justify) {
-    Frame f(width, height, s);
-    std::string utf8 = shown_text(text);
-    if (utf8.empty()) return;
-    cairo_save(cr);
-    if (select_current_font(cr, f, s)) {
-        set_colour(cr, s.colour);
-        show_across_plot(cr, f, utf8, justify, f.plot.bottom + 1.5 * f.cell_height * s.char_height);
-    }
-    cairo_restore(cr);
+    draw_across_plot(cr, width, height, s, text, justify,
+                     [&](const Frame& f) { return f.plot.bottom + 1.5 * f.cell_height * s.char_height; });
 }
 
 void draw_y_label(cairo_t* cr, double width, double height, const DrawingState& s,
