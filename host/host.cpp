@@ -1,5 +1,6 @@
 // The host layer on Linux: Windows names mapped to paths, Windows file behaviour on POSIX
-// calls, the report box's standard-error form and the floating-point environment.
+// calls, the standard descriptors kept away from the run's files, the report box's
+// standard-error form and the floating-point environment.
 //
 // This is the only file of the suite that talks to POSIX directly. The raw calls go
 // through the `Syscalls` table so that tests can make any of them fail.
@@ -13,6 +14,7 @@
 #include <locale.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,11 +107,28 @@ bool has_read_only_attribute(const std::string& path) {
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-int create_empty(const std::string& path) {
+namespace {
+
+int open_retrying(const std::string& path, int flags) {
     int fd;
     do {
-        fd = table.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = table.open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+}  // namespace
+
+// The existence test and the creation are one step: an exclusive creation answers "already
+// exists" for a file that appeared since the caller looked. Only a symbolic link to a
+// missing file exists without naming a file; the file it names is created without O_TRUNC,
+// so that nothing can be emptied there either.
+int create_empty(const std::string& path) {
+    int fd = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+    if (fd < 0 && errno == EEXIST) {
+        if (node_kind(path) != NodeKind::missing) return 0;
+        fd = open_retrying(path, O_WRONLY | O_CREAT | O_CLOEXEC);
+    }
     if (fd < 0) return errno;
     table.close(fd);
     return 0;
@@ -229,6 +248,45 @@ std::string system_message(int error_number) {
     return text;
 }
 
+// ---- Standard streams --------------------------------------------------------------------
+
+namespace {
+
+bool is_open_descriptor(int fd) { return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
+
+// Puts a descriptor on `fd`: /dev/null, or where even that is missing, the root folder,
+// which refuses every write and so still keeps the number away from the run's files.
+void occupy_descriptor(int fd) {
+    const int flags = fd == STDIN_FILENO ? O_RDONLY : O_WRONLY;
+    int opened = ::open("/dev/null", flags);
+    if (opened < 0) opened = ::open("/", O_RDONLY | O_DIRECTORY);
+    if (opened < 0 || opened == fd) return;
+    ::dup2(opened, fd);
+    ::close(opened);
+}
+
+}  // namespace
+
+void make_standard_descriptors_safe() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (!is_open_descriptor(fd)) occupy_descriptor(fd);
+}
+
+void write_to_standard_error(std::string_view text) {
+    std::fflush(stderr);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // closed or gone: the text is lost
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+}
+
 // ---- Report box --------------------------------------------------------------------------
 
 namespace {
@@ -243,8 +301,7 @@ void install_report_box(ReportBox box) { installed_box() = std::move(box); }
 void write_report_to_standard_error(const std::string& title, const std::vector<std::string>& lines) {
     std::string text = title + "\n";
     for (const std::string& line : lines) text += line + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    write_to_standard_error(text);
 }
 
 void show_report_box(const std::string& title, const std::vector<std::string>& lines) {

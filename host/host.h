@@ -39,7 +39,9 @@ NodeKind node_kind(const std::string& path);
 // Windows' read-only attribute: a file without any write permission bit.
 bool has_read_only_attribute(const std::string& path);
 
-// Creates a missing file empty (a create-and-truncate open, closed again). 0 or errno.
+// Creates a missing file empty, closed again; 0 or errno. The creation is exclusive, so a
+// file that appears under the name meanwhile (another process, a stale answer of a network
+// file system) is found there and left untouched, never emptied.
 int create_empty(const std::string& path);
 
 enum class Access { none, read_write, read_only, write_only };
@@ -98,6 +100,18 @@ struct Syscalls {
 };
 Syscalls& syscalls();
 void reset_syscalls();
+
+// ---- Standard streams --------------------------------------------------------------------
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is not open (standard input for
+// reading, the others for writing), so that no file of the run can get one of their numbers
+// and receive the failure report. Called once, before the first file is opened.
+void make_standard_descriptors_safe();
+
+// Writes text to standard error with a broken pipe ignored for the duration: a reader that
+// has gone loses the text (EPIPE) but does not end the process, which still has its files to
+// close. Every line that the suite writes there at a failure goes through here.
+void write_to_standard_error(std::string_view text);
 
 // ---- Report box --------------------------------------------------------------------------
 

@@ -6,10 +6,11 @@
 #include "kit/x11.h"
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 
 #include <X11/Xlib.h>
+
+#include "host/host.h"
 
 namespace kit::x11 {
 
@@ -30,7 +31,7 @@ int connection_lost(Display*) {
         armed = nullptr;
         std::longjmp(*target, 1);
     }
-    std::fputs("Graphics Window: the connection to the display was lost.\n", stderr);
+    host::write_to_standard_error("Graphics Window: the connection to the display was lost.\n");
     std::_Exit(1);
 }
 

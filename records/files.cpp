@@ -301,6 +301,7 @@ void start(std::string_view program, ReportTo report_to) {
     state.started = true;
     state.program = std::string(program);
     state.report_to = report_to;
+    host::make_standard_descriptors_safe();
     host::set_floating_point_environment();
 }
 

@@ -22,8 +22,10 @@ namespace records {
 // Where the failure report goes: the report box of a window build, or standard error.
 enum class ReportTo { box, standard_error };
 
-// Sets the floating-point environment and an empty open-file table. `program` names the
-// routine in the report's location line. A second call does nothing.
+// Sets the floating-point environment and an empty open-file table, and puts /dev/null on
+// any standard descriptor that is not open, so that a run started with standard error
+// closed never writes its report into one of its files. `program` names the routine in the
+// report's location line. A second call does nothing.
 void start(std::string_view program, ReportTo report_to = ReportTo::box);
 
 // Closes every open file as with keep and ends the process with the highest severity

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +119,68 @@ TEST_F(HostFiles, ShortWritesAreCompletedAndRefusalsKeepWhatWasAccepted) {
     std::ifstream in(path("g"));
     std::string content((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(content, "abcdef");
+}
+
+// The creation of a missing file never empties one that is there by the time it runs.
+TEST_F(HostFiles, CreationLeavesAFileThatIsThereUntouched) {
+    struct Case {
+        const char* name;
+        const char* target;                  // the file that the creation makes or finds
+        std::optional<std::string> before;   // its content before; nothing: missing
+        bool dangling_link;                  // `name` is a symbolic link to `target`
+        int error;
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {"new.dat", "new.dat", std::nullopt, false, 0, ""},
+        {"there.dat", "there.dat", "old bytes\r\n", false, 0, "old bytes\r\n"},
+        {"link.dat", "named.dat", std::nullopt, true, 0, ""},  // the file that the link names
+        {"nowhere/x.dat", "nowhere/x.dat", std::nullopt, false, ENOENT, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) make(c.target, *c.before);
+        if (c.dangling_link) fs::create_symlink(path(c.target), path(c.name));
+        EXPECT_EQ(host::create_empty(path(c.name)), c.error);
+        std::ifstream in(path(c.target), std::ios::binary);
+        std::optional<std::string> after;
+        if (in) after = std::string((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+// Descriptors 0 and 2 closed at the start: they are put on /dev/null (input for reading,
+// error for writing), so the next file opened gets a number of its own.
+TEST(StandardStreamsDeathTest, ClosedDescriptorsAreTakenBeforeAnyFile) {
+    EXPECT_EXIT(
+        {
+            ::close(0);
+            ::close(2);
+            host::make_standard_descriptors_safe();
+            const bool input_read_only = (::fcntl(0, F_GETFL) & O_ACCMODE) == O_RDONLY;
+            const bool error_write_only = (::fcntl(2, F_GETFL) & O_ACCMODE) == O_WRONLY;
+            const int file = ::open("/dev/null", O_RDONLY);
+            std::_Exit(input_read_only && error_write_only && file > 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Standard error a pipe whose reader has gone: the report is lost, the process lives on to
+// close its files, and SIGPIPE is back at its default action afterwards.
+TEST(StandardStreamsDeathTest, ReportIntoABrokenPipeIsLostWithoutEndingTheProcess) {
+    EXPECT_EXIT(
+        {
+            int ends[2];
+            if (::pipe(ends) != 0) std::_Exit(2);
+            ::close(ends[0]);
+            ::dup2(ends[1], 2);
+            ::signal(SIGPIPE, SIG_DFL);
+            host::write_report_to_standard_error("Run-time error", {"a line that nobody reads"});
+            struct sigaction now {};
+            ::sigaction(SIGPIPE, nullptr, &now);
+            std::_Exit(now.sa_handler == SIG_DFL ? 12 : 1);
+        },
+        ::testing::ExitedWithCode(12), "");
 }
 
 TEST(SystemMessages, AreTheCLocaleTextsWithoutLineEnd) {

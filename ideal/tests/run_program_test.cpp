@@ -76,10 +76,11 @@ public:
     }
 
     // Starts the program with this drive, on `display` (none when empty).
-    std::unique_ptr<kit_test::Program> start(const std::string& display) const {
+    std::unique_ptr<kit_test::Program> start(const std::string& display,
+                                             host_test::StandardError errors = host_test::StandardError::file) const {
         setenv("QAVELOR_DRIVE_C", root_.c_str(), 1);
         return std::make_unique<kit_test::Program>(std::vector<std::string>{IDEAL_PROGRAM}, display,
-                                                   (root_ / "ideal").string());
+                                                   (root_ / "ideal").string(), std::vector<std::string>{}, errors);
     }
 
 private:
@@ -137,6 +138,19 @@ TEST(IdealWithoutDisplay, WritesResultsAndFirstReportThenStopsAtTheWindow) {
             }
         }
     }
+}
+
+// The window that cannot open says so on standard error; a pipe there whose reader has gone
+// loses the message, and the run still ends with exit code 0 and its files written.
+TEST(IdealWithoutDisplay, StandardErrorWithoutReaderStillEndsTheRunNormally) {
+    DriveC drive;
+    drive.put("T.DAT", "1700 0.3 0\r\n");
+    auto run = drive.start("", host_test::StandardError::pipe_without_reader);
+    ASSERT_EQ(run->exit_code(30), 0);
+    EXPECT_EQ(drive.get("T.DAT"), "1700 0.3 0\r\n");
+    EXPECT_EQ(drive.get("IDEAL.o"), joined(ideal_test::equals_sign_report));
+    EXPECT_EQ(drive.get("GI.OUT"), joined(results_1700));
+    EXPECT_EQ(drive.get("PRE.SUM"), title_record("1700 K"));
 }
 
 // Old files of an earlier run: the scratch and result files are removed and written anew,
@@ -201,6 +215,28 @@ TEST(IdealFailure, BadInputEndsTheRunAtTheRead) {
         EXPECT_EQ(drive.get("T.DAT"), c.t_dat.value_or(""));
         EXPECT_EQ(drive.get("IDEAL.o"), "");
         EXPECT_EQ(drive.get("IDEAL.out"), "");
+    }
+}
+
+// Standard error closed or a pipe whose reader has gone: the report is lost, nothing else.
+// T.DAT does not receive it, the reports stay as the open left them, and the exit code is
+// the severity code, not a death by SIGPIPE.
+TEST(IdealFailure, ReportThatCannotBeShownLeavesTheFilesAsAnyFailure) {
+    using host_test::StandardError;
+    for (StandardError errors : {StandardError::closed, StandardError::pipe_without_reader}) {
+        for (const FailedRun& c : failed_runs) {
+            SCOPED_TRACE(std::string(errors == StandardError::closed ? "standard error closed: " : "pipe without reader: ") +
+                         c.name);
+            DriveC drive;
+            if (c.t_dat) drive.put("T.DAT", *c.t_dat);
+            auto run = drive.start("", errors);
+            ASSERT_EQ(run->exit_code(30), c.exit_code);
+            EXPECT_EQ(run->output(), "");
+            EXPECT_EQ(drive.file_names(), (std::vector<std::string>{"IDEAL.o", "IDEAL.out", "T.DAT"}));
+            EXPECT_EQ(drive.get("T.DAT"), c.t_dat.value_or(""));
+            EXPECT_EQ(drive.get("IDEAL.o"), "");
+            EXPECT_EQ(drive.get("IDEAL.out"), "");
+        }
     }
 }
 

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "host/tests/standard_error.h"
 #include "kit/kit.h"
 
 extern char** environ;
@@ -44,13 +45,14 @@ inline bool same_variable(const std::string& entry, const std::string& setting) 
     return entry.rfind(name, 0) == 0;
 }
 
-// A program started by a test, with its standard output and error in files; killed at the
-// end of the test if it is still running. `settings` ("NAME=value") replace the test's own
-// environment variables of the same names.
+// A program started by a test, with its standard output and error in files (or standard
+// error as `errors` says); killed at the end of the test if it is still running.
+// `settings` ("NAME=value") replace the test's own environment variables of the same names.
 class Program {
 public:
     Program(const std::vector<std::string>& arguments, const std::string& display,
-            const std::string& output, const std::vector<std::string>& settings = {})
+            const std::string& output, const std::vector<std::string>& settings = {},
+            host_test::StandardError errors = host_test::StandardError::file)
         : out_(output + ".out"), err_(output + ".err") {
         std::vector<std::string> environment;
         std::vector<std::string> replaced = settings;
@@ -69,10 +71,14 @@ public:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        const host_test::SpawnedStandardError standard_error(errors, err_);
+        standard_error.add_to(&files, &attributes);
         posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, argv[0], &files, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attributes);
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

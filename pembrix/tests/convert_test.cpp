@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "host/host.h"
+#include "host/tests/standard_error.h"
 #include "pembrix/tests/support.h"
 #include "records/files.h"
 
@@ -24,6 +25,7 @@ extern char** environ;
 
 namespace {
 
+using host_test::StandardError;
 using pembrix_test::blank_filled;
 using pembrix_test::read_file;
 using pembrix_test::ScratchFolder;
@@ -129,7 +131,7 @@ protected:
     std::string base_dat() const { return data_folder() + "/BASE.DAT"; }
     std::string base_dir() const { return data_folder() + "/BASE.DIR"; }
 
-    Outcome run() const {
+    Outcome run(StandardError errors = StandardError::file) const {
         const std::string program = std::string(QAVELOR_BINARY_DIR) + "/pembrix/" + GetParam().program;
         const std::string err = folder_ / "stderr", out = folder_ / "stdout";
         const std::string drive = "QAVELOR_DRIVE_C=" + (folder_ / "drive");
@@ -144,19 +146,20 @@ protected:
         for (std::string& e : env_text) env.push_back(e.data());
         env.push_back(nullptr);
         const std::string cwd = folder_ / "run";
+        const host_test::SpawnedStandardError standard_error(errors, err);
 
         const pid_t child = fork();
         if (child == 0) {
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (e < 0 || o < 0 || dup2(e, 2) < 0 || dup2(o, 1) < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+            if (o < 0 || dup2(o, 1) < 0 || !standard_error.apply_in_child() || chdir(cwd.c_str()) != 0) _exit(127);
             char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
             execve(program.c_str(), argv, env.data());
             _exit(127);
         }
         int status = 0;
         waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(err), read_file(out)};
+        const int exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return {exit_code, errors == StandardError::file ? read_file(err) : "", read_file(out)};
     }
 
     std::size_t records() const { return GetParam().records; }
@@ -247,6 +250,24 @@ TEST_P(Converter, MissingBaseDat) {
         EXPECT_EQ(result.standard_error, report_of({end_of_base_dat, location(9, GetParam())}));
         EXPECT_EQ(read_file(base_dat()), "");
         EXPECT_EQ(read_file(base_dir()), "");
+    }
+}
+
+// Standard error closed or a pipe with no reader: the report is lost, but the run ends as
+// after any failure. BASE.DAT is not the file that receives the report, BASE.DIR holds the
+// records written before, and the exit code is the severity code, not a death by SIGPIPE.
+TEST_P(Converter, ReportThatCannotBeShownLeavesTheFilesAsAnyFailure) {
+    const auto lines = base_dat_lines(2);
+    for (StandardError errors : {StandardError::closed, StandardError::pipe_without_reader}) {
+        SCOPED_TRACE(errors == StandardError::closed ? "standard error closed" : "pipe without reader");
+        write_file(base_dat(), joined(lines));
+        std::filesystem::remove(base_dir());
+
+        const Outcome result = run(errors);
+        EXPECT_EQ(result.exit_code, 12);
+        EXPECT_EQ(result.standard_output, "");
+        EXPECT_TRUE(read_file(base_dat()) == joined(lines)) << "BASE.DAT was changed";
+        EXPECT_TRUE(read_file(base_dir()) == records_of(lines, 2)) << "BASE.DIR lacks records 1 and 2";
     }
 }
 

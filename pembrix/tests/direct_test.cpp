@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "host/host.h"
@@ -458,6 +459,33 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"Device", false,
                  "An I/O statement cannot be executed for a special file (unit=36)."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another process creates BASE.DIR between the open's existence test and its creation: the
+// stand-in for the system's open writes three old records into the file it is first asked
+// for, then opens as asked. The run keeps them, as for any file that was there before it.
+const std::string appearing_records = old_records(3, 128);
+bool appeared = false;
+int open_after_the_file_appears(const char* path, int flags, unsigned mode) {
+    if (!appeared) {
+        appeared = true;
+        write_file(path, appearing_records);
+    }
+    return ::open(path, flags, mode);
+}
+
+TEST_F(DirectFileTest, FileAppearingBeforeTheCreationKeepsItsRecords) {
+    ScratchFolder folder;
+    const std::string path = folder / "BASE.DIR";
+    EXPECT_EXIT(
+        {
+            host::syscalls().open = open_after_the_file_appears;
+            pembrix::open_direct(unit, path, 128, open_statement);
+            put(2, text_of_record(2));
+            records::end();
+        },
+        ::testing::ExitedWithCode(0), ::testing::Eq(""));
+    EXPECT_EQ(read_file(path), modelled_file(appearing_records, 128, {{2, text_of_record(2)}}));
+}
 
 // A layout that goes on past the last record number: the last record is in the file.
 TEST_F(DirectFileTest, LayoutGoingOnPastTheLimitKeepsTheLastRecord) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,31 @@ TEST_F(FileLayer, CloseWithRemoveAfterOpeningAMissingFileLeavesNoFile) {
     records::write_record(31, "dropped", 2);
     records::close(31, 3, records::Disposition::remove);
     EXPECT_FALSE(fs::exists(path("scratch.dum")));
+}
+
+// Another process creates the file between the open's existence test and its creation: the
+// stand-in for the system's open writes the file it is first asked for, then opens as asked.
+const std::string appearing_bytes = "written by another process\r\nsecond line\r\n";
+bool appeared = false;
+int open_after_the_file_appears(const char* path, int flags, unsigned mode) {
+    if (!appeared) {
+        appeared = true;
+        write_file(path, appearing_bytes);
+    }
+    return ::open(path, flags, mode);
+}
+
+TEST_F(FileLayer, FileAppearingBeforeTheCreationIsNotEmptied) {
+    EXPECT_EXIT(
+        {
+            host::syscalls().open = open_after_the_file_appears;
+            records::open(60, "appeared.dat", 1);
+            records::read_record(60, 2);
+            records::read_record(60, 2);
+            records::end(3);
+        },
+        ExitedWithCode(0), ::testing::Eq(""));
+    EXPECT_EQ(content_of(path("appeared.dat")), appearing_bytes);
 }
 
 // ---- The failure report ------------------------------------------------------------------

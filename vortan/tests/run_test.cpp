@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/tests/standard_error.h"
 #include "records/files.h"
 #include "vortan/input.h"
 
@@ -28,6 +29,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::StandardError;
 
 using Files = std::map<std::string, std::string>;  // T1.DAT, T2.DAT, T3.DAT by name
 
@@ -84,10 +86,10 @@ public:
 
     // Runs the program with its drive here and no display, and checks that the input
     // files are left as they were.
-    Outcome run(const Files& inputs) const {
+    Outcome run(const Files& inputs, StandardError errors = StandardError::file) const {
         for (const auto& [name, bytes] : inputs) put_file(name, bytes);
         Outcome run;
-        run.exit_code = spawn();
+        run.exit_code = spawn(errors);
         run.standard_output = contents(root_ / "stdout").value_or("");
         run.standard_error = contents(root_ / "stderr").value_or("");
         run.report = contents(folder() / "VORTAN.OUT");
@@ -97,7 +99,7 @@ public:
     }
 
 private:
-    int spawn() const {
+    int spawn(StandardError errors) const {
         std::vector<std::string> environment;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
@@ -111,15 +113,18 @@ private:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
         const std::string out = (root_ / "stdout").string(), err = (root_ / "stderr").string();
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        const host_test::SpawnedStandardError standard_error(errors, err);
+        standard_error.add_to(&actions, &attributes);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::string program = QAVELOR_BINARY_DIR "/vortan/vortan";
         char* argv[] = {program.data(), nullptr};
         pid_t pid = 0;
-        const int refused = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        const int refused = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
         if (refused != 0) {
             ADD_FAILURE() << "cannot start " << program;
             return -1;
@@ -492,6 +497,37 @@ TEST_P(FailureEnd, ReportLinesAndFilesLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Vortan, FailureEnd, ::testing::ValuesIn(failure_cases),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return case_name(info.param.what); });
+
+// Started with standard error closed, the run's first file would take its number and the
+// report with it: each failure still leaves the input files as they were (checked by `run`)
+// and ends with its severity code.
+TEST_P(FailureEnd, StandardErrorClosedLosesOnlyTheReport) {
+    const FailureCase& c = GetParam();
+    DriveC drive;
+    const Outcome run = drive.run(c.inputs, StandardError::closed);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.report, "");
+    EXPECT_EQ(run.counts, std::nullopt);
+}
+
+// T4.DAT a folder: the counts fail after the whole report has been written to VORTAN.OUT.
+// Whether standard error takes the failure report or is a pipe whose reader has gone, the
+// report file is closed as at the end and holds this run's report, not the older one.
+TEST(VortanFailure, CountsRefusedAfterTheReportLeaveTheWholeReport) {
+    for (StandardError errors : {StandardError::file, StandardError::pipe_without_reader}) {
+        SCOPED_TRACE(errors == StandardError::file ? "standard error a file" : "pipe without reader");
+        DriveC drive;
+        drive.put_file("VORTAN.OUT", "the report of an earlier run\r\n");
+        fs::create_directory(drive.folder() / "T4.DAT");
+        const Outcome run = drive.run(carbon_hydrogen_oxygen, errors);
+        EXPECT_EQ(run.exit_code, 8);
+        EXPECT_EQ(run.report, carbon_hydrogen_oxygen_report);
+        if (errors == StandardError::file) {
+            EXPECT_EQ(run.standard_error, "Run-time error\nAn I/O statement cannot be executed for a directory "
+                                          "(unit=85).\n Error occurs at or near line 245 of vortan\n");
+        }
+    }
+}
 
 // Opening a missing input file creates it empty; the first read then meets its end.
 TEST(VortanFailure, MissingInputFilesAreCreatedEmpty) {
