@@ -313,6 +313,11 @@ double Frame::y_at(double y) const {
     return plot.bottom - (y - ranges.y_bottom) / (ranges.y_top - ranges.y_bottom) * plot.height();
 }
 
+double Frame::edge_beyond(double y) const {
+    bool rising = ranges.y_top > ranges.y_bottom;
+    return (y < 0) == rising ? plot.bottom : plot.top;
+}
+
 // ---- Elements ----------------------------------------------------------------------------
 
 void draw_area_clear(cairo_t* cr, double width, double height, const DrawingState& s) {
@@ -483,25 +488,44 @@ void draw_data_set(cairo_t* cr, double width, double height, const DrawingState&
     const DataSetStyle& style = s.sets.at(set - 1);
     std::size_t n = std::min(x.size(), y.size());
     cairo_save(cr);
-    // The polyline, broken where a point is not a finite place.
+    // The polyline, broken where a point is not a finite place. A point at an infinite
+    // energy lies beyond the plot's edge straight above or below its neighbours: a segment
+    // to it from a finite point is the vertical from that point to the edge.
     cairo_set_line_width(cr, data_line_width);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     set_colour(cr, style.line_colour);
     set_line_type(cr, style.line_type);
-    bool drawing = false, whole = true;
+    enum class Place { none, finite, beyond_edge };
+    Place previous = Place::none;
+    double previous_edge = 0;  // the edge that the previous point lies beyond
+    bool whole = true;
     for (std::size_t i = 0; i < n; ++i) {
         double px = f.x_at(x[i]), py = f.y_at(y[i]);
-        if (!finite(px) || !finite(py)) {
-            drawing = false;
-            whole = false;
+        if (finite(px) && finite(py)) {
+            if (previous == Place::finite) {
+                cairo_line_to(cr, px, py);
+            } else if (previous == Place::beyond_edge) {
+                cairo_move_to(cr, px, previous_edge);
+                cairo_line_to(cr, px, py);
+            } else {
+                cairo_move_to(cr, px, py);
+            }
+            previous = Place::finite;
             continue;
         }
-        if (drawing) {
-            cairo_line_to(cr, px, py);
-        } else {
-            cairo_move_to(cr, px, py);
+        whole = false;
+        if (!finite(px) || !std::isinf(y[i])) {
+            previous = Place::none;
+            continue;
         }
-        drawing = true;
+        double edge = f.edge_beyond(y[i]);
+        if (previous == Place::finite) {
+            double last_x, last_y;
+            cairo_get_current_point(cr, &last_x, &last_y);
+            cairo_line_to(cr, last_x, edge);
+        }
+        previous = Place::beyond_edge;
+        previous_edge = edge;
     }
     if (style.join != 0 && whole && n > 2) cairo_close_path(cr);
     cairo_stroke(cr);

@@ -107,6 +107,9 @@ struct Frame {
     double cell_width, cell_height;
     double x_at(double x) const;  // device x of data x
     double y_at(double y) const;  // device y of data y
+    // The device y of the plot area's edge toward which an infinite data y lies: the
+    // bottom edge for minus infinity on a range that rises upwards.
+    double edge_beyond(double y) const;
 };
 
 // Ticks of a scale: the kit's round step and the values of the range that it marks.

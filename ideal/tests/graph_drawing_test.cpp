@@ -403,23 +403,51 @@ TEST(Diagram, CurvePointCountOnlyDecidesWhetherToDraw) {
     }
 }
 
-// At pure Si or pure Ge one tangent value is minus infinity and one is not a number: the
-// range has no finite lower end, and the drawing still ends with its frame on the picture.
-TEST(Diagram, CompositionAtAPureLiquidLeavesNoFiniteLowerEnd) {
+// At pure Si or pure Ge the tangent is vertical: its value at the absent component is minus
+// infinity. The energy range comes from the finite values, so the whole diagram shows: the
+// curve, the chord, the mark, the triangles at the finite tangent points, and the tangent as
+// the vertical at X from its finite point down to the bottom edge of the plot.
+TEST(Diagram, PureLiquidsShowTheVerticalTangent) {
     kit::winitialise(" ");
     constexpr float minus_infinity = -std::numeric_limits<float>::infinity();
-    for (float xge : {0.0f, 1.0f}) {
-        DiagramRun run = diagram_run(1700.0f, xge);
-        kit::OffscreenPicture picture(400, 300);
+    struct PureCase {
+        float xge;
+        int absent;     // the tangent point at minus infinity
+        int beside;     // a column of the triangle at X beside the vertical lines
+    } cases[] = {{0.0f, 2, 95}, {1.0f, 0, 905}};
+    for (const PureCase& c : cases) {
+        DiagramRun run = diagram_run(1700.0f, c.xge);
+        ASSERT_EQ(run.gtan[c.absent], minus_infinity);
+        kit::OffscreenPicture picture(1000, 800);
         Outputs out;
         draw(run, out);
-        SCOPED_TRACE(xge);
-        EXPECT_EQ(out.ytmin, minus_infinity);
-        EXPECT_EQ(out.yming, minus_infinity);
-        EXPECT_EQ(run.yvert[0], minus_infinity);
-        EXPECT_TRUE(std::isfinite(out.ytmax));
-        EXPECT_TRUE(std::isfinite(out.ymaxg));
-        EXPECT_EQ(picture.pixel(40, 150), black) << "frame, left edge";
+        picture.save_png(artifact("diagram-1700K-X" + std::to_string(int(c.xge)) + ".png"));
+        SCOPED_TRACE(testing::Message() << "X = " << c.xge);
+
+        // The tangent's finite points coincide at the pure liquid; the range is the curve's,
+        // from pure Si (-69.500 kJ) to its lowest (-108.195 kJ), widened by a tenth.
+        EXPECT_EQ(out.ytmin, run.gsol);
+        EXPECT_EQ(out.ytmax, run.gsol);
+        EXPECT_EQ(out.yming, -119.01429f);
+        EXPECT_EQ(out.ymaxg, -62.5503998f);
+        EXPECT_EQ(run.yvert[0], out.yming);
+        PlotPlace place{1000, 800, out.yming, out.ymaxg};
+
+        EXPECT_TRUE(colour_near(picture, place.column(0.5), place.row(run.gx[50]), dark_red)) << "curve";
+        EXPECT_TRUE(colour_near(picture, place.column(0.94), place.row(run.gx[94]), dark_red)) << "curve";
+        EXPECT_TRUE(colour_near(picture, place.column(0.5), place.row(on_line(0.5, 0, run.gsi0, 1, run.gge0)),
+                                dark_cyan))
+            << "chord";
+        // The vertical at X, two pixels wide, from below the markers at the tangent point
+        // down to the plot's bottom edge and no further.
+        int x = place.column(c.xge) - 1;
+        for (int column : {x, x + 1}) {
+            for (int y = place.row(run.gsol) + 12; y < place.bottom(); ++y) {
+                ASSERT_EQ(picture.pixel(column, y), dark_blue) << "column " << column << ", row " << y;
+            }
+        }
+        EXPECT_EQ(picture.pixel(x, place.bottom() + 2), white) << "below the plot's bottom edge";
+        EXPECT_EQ(picture.pixel(c.beside, place.row(run.gsol) + 3), dark_blue) << "triangle at the tangent point";
     }
 }
 

@@ -49,7 +49,9 @@ TEST_F(KitOperations, SmallestAndLargestValues) {
         {"a negative n gives the first value", {3, -1, 7}, -5, 3, 3},
         {"a value that is not a number is passed over", {-74.541f, nan, -124.268f}, 3, -124.268f, -74.541f},
         {"not a number first", {nan, 2, -3}, 3, -3, 2},
-        {"minus infinity is a value", {-inf, nan, -80}, 3, -inf, -80},
+        {"minus infinity is passed over", {-inf, nan, -80}, 3, -80, -80},
+        {"plus infinity is passed over", {-74.541f, inf, -124.268f}, 3, -124.268f, -74.541f},
+        {"no finite value gives the first value", {-inf, nan, inf}, 3, -inf, -inf},
     };
     for (const MinMaxCase& c : cases) {
         float smallest = 99, largest = 99;
@@ -441,6 +443,62 @@ TEST_F(KitOperations, MarkersScaleWithTheCharacterSize) {
         EXPECT_NEAR(large, 2 * small, 3) << marker;
     }
     EXPECT_EQ(marker_width(1.0f, 99), 0) << "an unknown marker number draws none";
+}
+
+// A point at an infinite energy lies beyond the plot's edge straight above or below: a
+// segment to it from a finite point is the vertical at the finite point's composition, out
+// to the edge; no marker stands for it. On 400 x 400 the plot spans rows and columns 40 to
+// 360; composition 0.25 is the line over columns 119-120, 0.75 over 279-280; energy 0.5
+// lies on row 200, 0.25 on row 280.
+TEST_F(KitOperations, SegmentsToAnInfiniteEnergyAreVertical) {
+    struct Run {
+        int column, from_row, to_row;  // every pixel of these rows of the column
+        Rgb colour;
+    };
+    struct Case {
+        const char* what;
+        std::vector<float> xs, ys;
+        bool reversed;  // the energy range runs from 1 at the bottom to 0 at the top
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"down to the bottom edge, the marker on the finite point only", {0.25f, 0.75f}, {0.5f, -inf}, false,
+         {{120, 207, 358, dark_red}, {120, 199, 201, dark_cyan}, {120, 361, 399, white}, {280, 0, 399, white}}},
+        {"up to the top edge", {0.25f, 0.75f}, {0.5f, inf}, false,
+         {{120, 41, 193, dark_red}, {120, 208, 240, white}, {120, 0, 38, white}, {280, 0, 399, white}}},
+        {"from the infinite point to a finite one", {0.25f, 0.75f}, {-inf, 0.5f}, false,
+         {{280, 207, 358, dark_red}, {120, 0, 399, white}}},
+        {"a finite point on each side: two verticals, nothing between", {0.25f, 0.5f, 0.75f}, {0.5f, -inf, 0.25f},
+         false, {{120, 207, 358, dark_red}, {280, 287, 358, dark_red}, {200, 0, 399, white}, {280, 210, 272, white}}},
+        {"minus infinity lies at the top of a reversed range", {0.25f, 0.75f}, {0.5f, -inf}, true,
+         {{120, 41, 193, dark_red}, {120, 208, 358, white}}},
+        {"a point that is not a number breaks the line", {0.25f, 0.5f, 0.75f}, {0.5f, nan, 0.5f}, false,
+         {{160, 195, 205, white}, {200, 0, 399, white}, {120, 208, 399, white}}},
+        {"an infinite energy at a composition that is not a number", {0.25f, nan}, {0.5f, -inf}, false,
+         {{120, 208, 399, white}}},
+        {"two infinite points draw nothing", {0.25f, 0.75f}, {-inf, -inf}, false,
+         {{120, 0, 399, white}, {280, 0, 399, white}}},
+    };
+    for (const Case& c : cases) {
+        kit::OffscreenPicture p(400, 400);
+        kit::ipgarea(0.1f, 0.1f, 0.9f, 0.9f);
+        c.reversed ? kit::ipgunits(0, 1, 1, 0) : kit::ipgunits(0, 0, 1, 1);
+        kit::ipgstyle(1, 0, 3, 0, 32, 128);
+        kit::ipgmarker(1, 14);
+        kit::ipgnewgraph1(1, int(c.xs.size()), " ", " ", "XY");
+        kit::ipgxypairs(c.xs.data(), c.ys.data());
+        for (const Run& run : c.runs) {
+            for (int row = run.from_row; row <= run.to_row; ++row) {
+                ASSERT_EQ(p.pixel(run.column, row), run.colour)
+                    << c.what << ": column " << run.column << ", row " << row;
+            }
+        }
+        // The line is two pixels wide: the column left of each vertical too.
+        if (c.runs.front().colour == dark_red) {
+            const Run& run = c.runs.front();
+            EXPECT_EQ(p.pixel(run.column - 1, (run.from_row + run.to_row) / 2), dark_red) << c.what;
+        }
+    }
 }
 
 // The diagram for a composition of exactly 0 or 1 gives an energy range without a finite
