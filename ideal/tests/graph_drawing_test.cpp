@@ -471,4 +471,60 @@ TEST(Diagram, PrintedCopyOnlyWhenAsked) {
     }
 }
 
+// ---- Scale numbers at any temperature and size -----------------------------------------
+
+// Up to about 10^35 K every energy is finite, and the energy numbers reach 10^35 kJ. Left of
+// the plot every number lies whole inside the picture and clear of the upright energy
+// label, at the window's default size (80 % of a 1280 x 1024 screen) and at sizes a resize
+// may give. The pictures at 10^35 K are kept as artifacts.
+TEST(Diagram, EnergyNumbersFitLeftOfThePlotAtAnyTemperature) {
+    kit::winitialise(" ");
+    const std::pair<int, int> sizes[] = {{1024, 819},  {320, 240},   {640, 480},
+                                         {1920, 1200}, {2560, 1000}, {500, 900}};
+    for (float temp : {1.0e6f, 3.0e7f, 1.0e9f, 1.0e12f, 1.0e20f, 1.0e30f, 1.0e35f}) {
+        DiagramRun run = diagram_run(temp, 0.3f);
+        for (auto [width, height] : sizes) {
+            SCOPED_TRACE(testing::Message() << "T = " << temp << " K, " << width << " x " << height);
+            kit::OffscreenPicture picture(width, height);
+            Outputs out;
+            draw(run, out);
+            ASSERT_TRUE(std::isfinite(out.yming) && std::isfinite(out.ymaxg));
+            if (temp == 1.0e35f) {
+                picture.save_png(
+                    artifact("diagram-1e35K-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+            }
+            // Left of the tick marks, between half a character cell above and below the plot:
+            // the numbers in black and grey, the label in blends of blue.
+            const double cell = height / 25.0;
+            const int left_of_ticks = int(std::floor(0.1 * width - 0.25 * cell)) - 1;
+            const int top = int(std::ceil(0.1 * height - 0.3 * cell));
+            const int bottom = int(std::floor(0.9 * height + 0.3 * cell));
+            InkBox numbers, label;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = 0; x < left_of_ticks; ++x) {
+                    Rgb c = picture.pixel(x, y);
+                    if (c == white) continue;
+                    InkBox& box = blend_of(c, blue) ? label : numbers;
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                    ++box.pixels;
+                }
+            }
+            ASSERT_GT(numbers.pixels, 0);
+            ASSERT_GT(label.pixels, 0);
+            EXPECT_GT(numbers.left, 0) << "numbers cut at the picture's left edge";
+            EXPECT_GE(label.left, 0);
+            EXPECT_LT(label.right, numbers.left) << "the label runs into the numbers";
+            // A number at every tick.
+            PlotPlace place{width, height, out.yming, out.ymaxg};
+            for (double energy : kit::choose_ticks(out.yming, out.ymaxg).values) {
+                int row = place.row(energy);
+                const int reach = int(0.2 * cell);
+                EXPECT_GT(ink_in(picture, numbers.left, row - reach, left_of_ticks, row + reach + 1, black).pixels, 0)
+                    << "no number at energy " << energy;
+            }
+        }
+    }
+}
+
 }  // namespace
