@@ -63,6 +63,10 @@ void compute_curve(double rt, GibbsEnergies& g) {
     }
 }
 
+// One term v·ln v of the mixing entropy. At a pure end v is exactly 0 and the product would
+// be 0 times minus infinity; the term is its limit there, 0.
+double mixing_term(double v) { return v == 0 ? 0.0 : v * ln(v); }
+
 // A quantity made in kJ/mol and passed through J/mol: stored in J, then converted back.
 float through_joules(double joules) { return to_kilojoules(static_cast<float>(joules)); }
 
@@ -70,7 +74,7 @@ float through_joules(double joules) { return to_kilojoules(static_cast<float>(jo
 void compute_values_at(double x, double rt, GibbsEnergies& g) {
     const double u = one - x;
     const double m = u * double(g.gsi0) + x * double(g.gge0);
-    g.gsol = through_joules(kilojoules_to_joules * m + rt * (u * ln(u) + x * ln(x)));
+    g.gsol = through_joules(kilojoules_to_joules * m + rt * (mixing_term(u) + mixing_term(x)));
     g.gsip = through_joules(kilojoules_to_joules * double(g.gsi0) + rt * ln(u));
     g.ggep = through_joules(kilojoules_to_joules * double(g.gge0) + rt * ln(x));
     g.greac = static_cast<float>(m);

@@ -35,7 +35,9 @@ struct GibbsEnergies {
 std::int32_t integer_part(float temp);
 
 // Computes every energy at T (`temp`, K) and X (`xge`). Nothing is checked: a T not above
-// 0, or an X at or beyond 0 and 1, gives the NaN and minus infinity of the arithmetic.
+// 0, or an X beyond 0 and 1, gives the NaN and minus infinity of the arithmetic. At X of
+// exactly 0 or 1 the solution is the pure liquid, and the absent component's partial
+// energy is minus infinity.
 // yvert[0] is left as it was.
 void compute_energies(float temp, float xge, GibbsEnergies& energies);
 

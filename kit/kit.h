@@ -74,8 +74,9 @@ void igrhardcopy(std::string_view option);
 void igrarea(float left, float bottom, float right, float top);
 // Fills the graphics area with the white background (on the screen only).
 void igrareaclear();
-// Smallest and largest of the first n values, passing over values that are not numbers;
-// for n of 0 or less both receive the first value.
+// Smallest and largest of the first n values, passing over values that are not finite
+// (not numbers and infinities); for n of 0 or less, or no finite value, both receive the
+// first value.
 void irealmaxmin1(const float* values, std::int32_t n, float& smallest, float& largest);
 // The plot area as fractions of the graphics area.
 void ipgarea(float left, float bottom, float right, float top);
@@ -121,7 +122,9 @@ void ipgmarker(std::int32_t set, std::int32_t marker);
 // "X" (x/y pairs) or "L" (line graph). The next plot call draws set 1.
 void ipgnewgraph1(std::int32_t sets, std::int32_t values, std::string_view option1,
                   std::string_view option2, std::string_view type);
-// Draws the next data set of an "X" graph from `values` x and y values.
+// Draws the next data set of an "X" graph from `values` x and y values. A segment from a
+// finite point to one whose y is minus (plus) infinity is the vertical line from the finite
+// point down (up) to the plot area's edge; infinite points have no marker.
 void ipgxypairs(const float* x, const float* y);
 // Draws the next data set of an "L" graph: value j at x_left + j * (x_right - x_left) /
 // (values - 1), counting j from 0.

@@ -148,7 +148,7 @@ void irealmaxmin1(const float* values, std::int32_t n, float& smallest, float& l
     bool found = false;
     for (std::int32_t i = 0; i < n; ++i) {
         float v = values[i];
-        if (std::isnan(v)) continue;
+        if (!std::isfinite(v)) continue;
         if (!found || v < smallest) smallest = v;
         if (!found || v > largest) largest = v;
         found = true;

@@ -123,15 +123,15 @@ double advance_of(cairo_t* cr, const std::string& utf8) {
     return e.x_advance;
 }
 
-// Shows a text with its baseline starting at (x, y), squeezed across by `narrowing`,
-// turned by `angle` around its start.
+// Shows a text with its baseline starting at (x, y), squeezed along its line by
+// `narrowing` and across it by `thinning`, turned by `angle` around its start.
 void show_text(cairo_t* cr, const std::string& utf8, double x, double y, double narrowing,
-               double angle) {
-    if (!finite(x) || !finite(y) || !(narrowing > 0)) return;
+               double angle, double thinning = 1.0) {
+    if (!finite(x) || !finite(y) || !(narrowing > 0) || !(thinning > 0)) return;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
-    cairo_scale(cr, narrowing, 1.0);
+    cairo_scale(cr, narrowing, thinning);
     cairo_move_to(cr, 0, 0);
     cairo_show_text(cr, utf8.c_str());
     cairo_restore(cr);
@@ -166,6 +166,40 @@ double font_descent(cairo_t* cr) {
     return e.descent;
 }
 
+// The height of a line of text across its baseline, ascent and descent, in the font
+// selected.
+double line_thickness(cairo_t* cr) { return font_ascent(cr) + font_descent(cr); }
+
+// The numbers of the left scale as they are drawn. They stand between the scale's ticks
+// and the room kept for an upright label left of them: the room of a line of characters of
+// size 1 and a gap, or a third of the margin left of the plot on a picture too narrow for
+// that. Numbers wider than what remains are narrowed to fit.
+struct LeftNumbers {
+    Ticks ticks;
+    std::vector<std::string> labels;
+    double narrowing = 1;
+    double widest = 0;  // the widest number as drawn
+};
+
+LeftNumbers left_numbers(cairo_t* cr, const Frame& f, const DrawingState& s, const LeftScale& scale) {
+    LeftNumbers numbers;
+    numbers.ticks = choose_ticks(s.ranges.y_bottom, s.ranges.y_top);
+    numbers.labels = tick_labels(numbers.ticks);
+    double margin = f.plot.left - f.graphics.left;
+    double label_room = margin / 3;
+    if (select_font(cr, f, scale.char_style, 1.0, 1.0)) {
+        label_room = std::min(line_thickness(cr) + number_gap(f), label_room);
+    }
+    if (!select_font(cr, f, scale.char_style, scale.char_width, scale.char_height)) return numbers;
+    double ticks_out = scale.options.ticks && !scale.options.inwards ? tick_length(f) : 0;
+    double room = std::max(0.0, margin - label_room - ticks_out - number_gap(f));
+    double widest = 0;
+    for (const std::string& label : numbers.labels) widest = std::max(widest, advance_of(cr, label));
+    if (widest > room) numbers.narrowing = room / widest;
+    numbers.widest = widest * numbers.narrowing;
+    return numbers;
+}
+
 // How far the left scale reaches out from the plot area's left edge.
 double left_scale_reach(cairo_t* cr, const Frame& f, const DrawingState& s) {
     const LeftScale& scale = s.left_scale;
@@ -174,13 +208,10 @@ double left_scale_reach(cairo_t* cr, const Frame& f, const DrawingState& s) {
     if (scale.options.ticks && !scale.options.inwards) reach += tick_length(f);
     if (!scale.options.numbers) return reach;
     reach += number_gap(f);
-    if (!select_font(cr, f, scale.char_style, scale.char_width, scale.char_height)) {
-        return reach;
-    }
-    Ticks ticks = choose_ticks(s.ranges.y_bottom, s.ranges.y_top);
-    double widest = 0;
-    for (double v : ticks.values) widest = std::max(widest, advance_of(cr, tick_label(v, ticks.decimals)));
-    return reach + widest;
+    cairo_save(cr);
+    reach += left_numbers(cr, f, s, scale).widest;
+    cairo_restore(cr);
+    return reach;
 }
 
 void trace_marker(cairo_t* cr, Marker marker, double x, double y, double radius) {
@@ -286,11 +317,44 @@ Ticks choose_ticks(double from, double to) {
 }
 
 std::string tick_label(double value, int decimals) {
-    char text[64];
+    char text[400];  // the widest double in plain digits
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     std::string label = text;
     if (label[0] == '-' && label.find_first_not_of("-0.") == std::string::npos) label.erase(0, 1);
     return label;
+}
+
+namespace {
+
+std::size_t longest(const std::vector<std::string>& labels) {
+    std::size_t length = 0;
+    for (const std::string& label : labels) length = std::max(length, label.size());
+    return length;
+}
+
+// A number as a mantissa times 10 to `exponent`, written "-2.4E35"; 0 is "0".
+std::string scaled_label(double value, int exponent, int decimals) {
+    if (value == 0) return "0";
+    std::string mantissa = tick_label(value / std::pow(10.0, exponent), decimals);
+    return mantissa + "E" + std::to_string(exponent);
+}
+
+}  // namespace
+
+std::vector<std::string> tick_labels(const Ticks& ticks) {
+    std::vector<std::string> plain;
+    for (double v : ticks.values) plain.push_back(tick_label(v, ticks.decimals));
+    if (longest(plain) <= plain_label_limit) return plain;
+    // The power of ten of the largest number; the mantissas keep the digits of the step.
+    double largest = 0;
+    for (double v : ticks.values) largest = std::max(largest, std::abs(v));
+    if (!(largest > 0)) return plain;
+    int exponent = static_cast<int>(std::floor(std::log10(largest) + 1e-9));
+    int step_exponent = static_cast<int>(std::floor(std::log10(ticks.step) + 1e-9));
+    int decimals = std::max(0, exponent - step_exponent);
+    std::vector<std::string> scaled;
+    for (double v : ticks.values) scaled.push_back(scaled_label(v, exponent, decimals));
+    return longest(scaled) < longest(plain) ? scaled : plain;
 }
 
 // ---- Frame -------------------------------------------------------------------------------
@@ -311,6 +375,11 @@ double Frame::x_at(double x) const {
 
 double Frame::y_at(double y) const {
     return plot.bottom - (y - ranges.y_bottom) / (ranges.y_top - ranges.y_bottom) * plot.height();
+}
+
+double Frame::edge_beyond(double y) const {
+    bool rising = ranges.y_top > ranges.y_bottom;
+    return (y < 0) == rising ? plot.bottom : plot.top;
 }
 
 // ---- Elements ----------------------------------------------------------------------------
@@ -367,9 +436,10 @@ void draw_x_scale(cairo_t* cr, double width, double height, const DrawingState& 
         set_colour(cr, s.colour);
         double top = f.plot.bottom + number_gap(f) + (options.ticks && !options.inwards ? tick_length(f) : 0);
         double baseline = top + font_ascent(cr);
-        for (double v : ticks.values) {
-            std::string label = tick_label(v, ticks.decimals);
-            show_text(cr, label, f.x_at(v) - advance_of(cr, label) / 2, baseline, 1.0, 0);
+        std::vector<std::string> labels = tick_labels(ticks);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const std::string& label = labels[i];
+            show_text(cr, label, f.x_at(ticks.values[i]) - advance_of(cr, label) / 2, baseline, 1.0, 0);
         }
     }
     cairo_restore(cr);
@@ -386,13 +456,17 @@ void draw_y_scale(cairo_t* cr, double width, double height, const DrawingState& 
         begin_rules(cr, s.colour, 0);
         for (double v : ticks.values) rule(cr, edge, on_pixel(f.y_at(v)), end, on_pixel(f.y_at(v)));
     }
+    LeftScale scale{true, options, s.char_style, s.char_width, s.char_height};
+    LeftNumbers numbers = left_numbers(cr, f, s, scale);
     if (options.numbers && select_current_font(cr, f, s)) {
         set_colour(cr, s.colour);
         double right = f.plot.left - number_gap(f) - (options.ticks && !options.inwards ? tick_length(f) : 0);
         double half_digit = 0.36 * f.cell_height * s.char_height * em_per_cell_height;
-        for (double v : ticks.values) {
-            std::string label = tick_label(v, ticks.decimals);
-            show_text(cr, label, right - advance_of(cr, label), f.y_at(v) + half_digit, 1.0, 0);
+        for (std::size_t i = 0; i < numbers.labels.size(); ++i) {
+            const std::string& label = numbers.labels[i];
+            double shown_width = advance_of(cr, label) * numbers.narrowing;
+            show_text(cr, label, right - shown_width, f.y_at(numbers.ticks.values[i]) + half_digit,
+                      numbers.narrowing, 0);
         }
     }
     cairo_restore(cr);
@@ -443,9 +517,13 @@ void draw_y_label(cairo_t* cr, double width, double height, const DrawingState& 
         double middle = (f.plot.top + f.plot.bottom) / 2;
         if (upwards) {
             // Turned a quarter to the left, its glyphs stand left of the baseline; on a
-            // narrow picture the baseline moves right so that they stay inside it.
-            double baseline = std::max(outside - font_descent(cr), font_ascent(cr));
-            show_text(cr, utf8, baseline, middle + advance / 2, 1.0, -quarter_turn);
+            // picture too narrow for them between its edge and the scale they are thinned
+            // to that room, so that they stay inside it and clear of the scale's numbers.
+            double room = outside - f.graphics.left;
+            double thinning = line_thickness(cr) > room ? room / line_thickness(cr) : 1.0;
+            double baseline = thinning < 1.0 ? f.graphics.left + thinning * font_ascent(cr)
+                                             : outside - font_descent(cr);
+            show_text(cr, utf8, baseline, middle + advance / 2, 1.0, -quarter_turn, thinning);
         } else {
             double half_digit = 0.36 * f.cell_height * s.char_height * em_per_cell_height;
             show_text(cr, utf8, outside - advance, middle + half_digit, 1.0, 0);
@@ -483,25 +561,44 @@ void draw_data_set(cairo_t* cr, double width, double height, const DrawingState&
     const DataSetStyle& style = s.sets.at(set - 1);
     std::size_t n = std::min(x.size(), y.size());
     cairo_save(cr);
-    // The polyline, broken where a point is not a finite place.
+    // The polyline, broken where a point is not a finite place. A point at an infinite
+    // energy lies beyond the plot's edge straight above or below its neighbours: a segment
+    // to it from a finite point is the vertical from that point to the edge.
     cairo_set_line_width(cr, data_line_width);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     set_colour(cr, style.line_colour);
     set_line_type(cr, style.line_type);
-    bool drawing = false, whole = true;
+    enum class Place { none, finite, beyond_edge };
+    Place previous = Place::none;
+    double previous_edge = 0;  // the edge that the previous point lies beyond
+    bool whole = true;
     for (std::size_t i = 0; i < n; ++i) {
         double px = f.x_at(x[i]), py = f.y_at(y[i]);
-        if (!finite(px) || !finite(py)) {
-            drawing = false;
-            whole = false;
+        if (finite(px) && finite(py)) {
+            if (previous == Place::finite) {
+                cairo_line_to(cr, px, py);
+            } else if (previous == Place::beyond_edge) {
+                cairo_move_to(cr, px, previous_edge);
+                cairo_line_to(cr, px, py);
+            } else {
+                cairo_move_to(cr, px, py);
+            }
+            previous = Place::finite;
             continue;
         }
-        if (drawing) {
-            cairo_line_to(cr, px, py);
-        } else {
-            cairo_move_to(cr, px, py);
+        whole = false;
+        if (!finite(px) || !std::isinf(y[i])) {
+            previous = Place::none;
+            continue;
         }
-        drawing = true;
+        double edge = f.edge_beyond(y[i]);
+        if (previous == Place::finite) {
+            double last_x, last_y;
+            cairo_get_current_point(cr, &last_x, &last_y);
+            cairo_line_to(cr, last_x, edge);
+        }
+        previous = Place::beyond_edge;
+        previous_edge = edge;
     }
     if (style.join != 0 && whole && n > 2) cairo_close_path(cr);
     cairo_stroke(cr);

@@ -107,6 +107,9 @@ struct Frame {
     double cell_width, cell_height;
     double x_at(double x) const;  // device x of data x
     double y_at(double y) const;  // device y of data y
+    // The device y of the plot area's edge toward which an infinite data y lies: the
+    // bottom edge for minus infinity on a range that rises upwards.
+    double edge_beyond(double y) const;
 };
 
 // Ticks of a scale: the kit's round step and the values of the range that it marks.
@@ -116,7 +119,13 @@ struct Ticks {
     std::vector<double> values;
 };
 Ticks choose_ticks(double from, double to);
+// One number in plain digits with the scale's decimals; never "-0".
 std::string tick_label(double value, int decimals);
+// The numbers of a scale: plain digits while every one of them is at most
+// `plain_label_limit` characters long, otherwise a mantissa and a power of ten common to
+// the scale ("-2.4E35"), whichever is shorter.
+constexpr std::size_t plain_label_limit = 6;
+std::vector<std::string> tick_labels(const Ticks& ticks);
 
 // The text as it is shown: trailing blanks dropped, single bytes turned into UTF-8 as
 // code page 437 shows them.

@@ -1,6 +1,7 @@
 // The Gibbs energies of the ideal Si-Ge liquid to the last bit: the known runs at 1700 K and
-// 1723.9 K, the compositions of the curve, the integer part of T, and what the arithmetic
-// gives (NaN, minus infinity) at the ends of the composition range and for T not above 0.
+// 1723.9 K and at the pure liquids, the compositions of the curve, the integer part of T,
+// and what the arithmetic gives (NaN, minus infinity) beyond the ends of the composition
+// range and for T not above 0.
 // Expected values are written to 9 significant digits, which fix the single-precision value.
 #include <gtest/gtest.h>
 
@@ -44,6 +45,13 @@ const KnownRun known_runs[] = {
      -124.268044f, -70.6694336f},
     {1723.9f, 0.45f, -88.8482056f, -9.86227989f, -98.7104874f, -71.6995316f, -109.807701f, -80.2676239f,
      -121.251770f, -72.8832245f},
+    // The pure liquids: the mixing term whose factor is 0 is its limit 0, the solution is the
+    // pure liquid after its round trip through J, and the absent component's partial energy
+    // is minus infinity.
+    {1700.0f, 0.0f, -69.5004425f, -7.62939453e-06f, -69.5004501f, -69.5004425f, -107.252151f, -69.5004501f,
+     -std::numeric_limits<float>::infinity(), -70.6694336f},
+    {1700.0f, 1.0f, -107.252151f, 0.0f, -107.252151f, -69.5004425f, -107.252151f,
+     -std::numeric_limits<float>::infinity(), -107.252151f, -70.6694336f},
 };
 
 TEST_F(GibbsEnergiesTest, KnownRunsToTheLastBit) {
@@ -178,8 +186,8 @@ constexpr Kind F = Kind::finite, N = Kind::nan, I = Kind::minus_infinity;
 
 const Outcome outcomes[] = {
     // name                  T        X      greac gmez gsol gsi0 gge0 gsip ggep curve
-    {"X = 0", 1700.0f, 0.0f, F, N, N, F, F, F, I, F},
-    {"X = 1", 1700.0f, 1.0f, F, N, N, F, F, I, F, F},
+    {"X = 0", 1700.0f, 0.0f, F, F, F, F, F, F, I, F},
+    {"X = 1", 1700.0f, 1.0f, F, F, F, F, F, I, F, F},
     {"X < 0", 1700.0f, -0.2f, F, N, N, F, F, F, N, F},
     {"X > 1", 1700.0f, 1.3f, F, N, N, F, F, N, F, F},
     {"T = 0", 0.0f, 0.3f, N, N, N, N, N, N, N, N},

@@ -403,23 +403,51 @@ TEST(Diagram, CurvePointCountOnlyDecidesWhetherToDraw) {
     }
 }
 
-// At pure Si or pure Ge one tangent value is minus infinity and one is not a number: the
-// range has no finite lower end, and the drawing still ends with its frame on the picture.
-TEST(Diagram, CompositionAtAPureLiquidLeavesNoFiniteLowerEnd) {
+// At pure Si or pure Ge the tangent is vertical: its value at the absent component is minus
+// infinity. The energy range comes from the finite values, so the whole diagram shows: the
+// curve, the chord, the mark, the triangles at the finite tangent points, and the tangent as
+// the vertical at X from its finite point down to the bottom edge of the plot.
+TEST(Diagram, PureLiquidsShowTheVerticalTangent) {
     kit::winitialise(" ");
     constexpr float minus_infinity = -std::numeric_limits<float>::infinity();
-    for (float xge : {0.0f, 1.0f}) {
-        DiagramRun run = diagram_run(1700.0f, xge);
-        kit::OffscreenPicture picture(400, 300);
+    struct PureCase {
+        float xge;
+        int absent;     // the tangent point at minus infinity
+        int beside;     // a column of the triangle at X beside the vertical lines
+    } cases[] = {{0.0f, 2, 95}, {1.0f, 0, 905}};
+    for (const PureCase& c : cases) {
+        DiagramRun run = diagram_run(1700.0f, c.xge);
+        ASSERT_EQ(run.gtan[c.absent], minus_infinity);
+        kit::OffscreenPicture picture(1000, 800);
         Outputs out;
         draw(run, out);
-        SCOPED_TRACE(xge);
-        EXPECT_EQ(out.ytmin, minus_infinity);
-        EXPECT_EQ(out.yming, minus_infinity);
-        EXPECT_EQ(run.yvert[0], minus_infinity);
-        EXPECT_TRUE(std::isfinite(out.ytmax));
-        EXPECT_TRUE(std::isfinite(out.ymaxg));
-        EXPECT_EQ(picture.pixel(40, 150), black) << "frame, left edge";
+        picture.save_png(artifact("diagram-1700K-X" + std::to_string(int(c.xge)) + ".png"));
+        SCOPED_TRACE(testing::Message() << "X = " << c.xge);
+
+        // The tangent's finite points coincide at the pure liquid; the range is the curve's,
+        // from pure Si (-69.500 kJ) to its lowest (-108.195 kJ), widened by a tenth.
+        EXPECT_EQ(out.ytmin, run.gsol);
+        EXPECT_EQ(out.ytmax, run.gsol);
+        EXPECT_EQ(out.yming, -119.01429f);
+        EXPECT_EQ(out.ymaxg, -62.5503998f);
+        EXPECT_EQ(run.yvert[0], out.yming);
+        PlotPlace place{1000, 800, out.yming, out.ymaxg};
+
+        EXPECT_TRUE(colour_near(picture, place.column(0.5), place.row(run.gx[50]), dark_red)) << "curve";
+        EXPECT_TRUE(colour_near(picture, place.column(0.94), place.row(run.gx[94]), dark_red)) << "curve";
+        EXPECT_TRUE(colour_near(picture, place.column(0.5), place.row(on_line(0.5, 0, run.gsi0, 1, run.gge0)),
+                                dark_cyan))
+            << "chord";
+        // The vertical at X, two pixels wide, from below the markers at the tangent point
+        // down to the plot's bottom edge and no further.
+        int x = place.column(c.xge) - 1;
+        for (int column : {x, x + 1}) {
+            for (int y = place.row(run.gsol) + 12; y < place.bottom(); ++y) {
+                ASSERT_EQ(picture.pixel(column, y), dark_blue) << "column " << column << ", row " << y;
+            }
+        }
+        EXPECT_EQ(picture.pixel(x, place.bottom() + 2), white) << "below the plot's bottom edge";
+        EXPECT_EQ(picture.pixel(c.beside, place.row(run.gsol) + 3), dark_blue) << "triangle at the tangent point";
     }
 }
 
@@ -440,6 +468,62 @@ TEST(Diagram, PrintedCopyOnlyWhenAsked) {
         EXPECT_EQ(kit::printed_copies_started() - started, c.copies) << c.ihcopy;
         EXPECT_FALSE(kit::printed_copy_in_progress()) << "the drawing ends its copy";
         EXPECT_EQ(ihcopy, c.ihcopy) << "the drawing leaves the request as it is";
+    }
+}
+
+// ---- Scale numbers at any temperature and size -----------------------------------------
+
+// Up to about 10^35 K every energy is finite, and the energy numbers reach 10^35 kJ. Left of
+// the plot every number lies whole inside the picture and clear of the upright energy
+// label, at the window's default size (80 % of a 1280 x 1024 screen) and at sizes a resize
+// may give. The pictures at 10^35 K are kept as artifacts.
+TEST(Diagram, EnergyNumbersFitLeftOfThePlotAtAnyTemperature) {
+    kit::winitialise(" ");
+    const std::pair<int, int> sizes[] = {{1024, 819},  {320, 240},   {640, 480},
+                                         {1920, 1200}, {2560, 1000}, {500, 900}};
+    for (float temp : {1.0e6f, 3.0e7f, 1.0e9f, 1.0e12f, 1.0e20f, 1.0e30f, 1.0e35f}) {
+        DiagramRun run = diagram_run(temp, 0.3f);
+        for (auto [width, height] : sizes) {
+            SCOPED_TRACE(testing::Message() << "T = " << temp << " K, " << width << " x " << height);
+            kit::OffscreenPicture picture(width, height);
+            Outputs out;
+            draw(run, out);
+            ASSERT_TRUE(std::isfinite(out.yming) && std::isfinite(out.ymaxg));
+            if (temp == 1.0e35f) {
+                picture.save_png(
+                    artifact("diagram-1e35K-" + std::to_string(width) + "x" + std::to_string(height) + ".png"));
+            }
+            // Left of the tick marks, between half a character cell above and below the plot:
+            // the numbers in black and grey, the label in blends of blue.
+            const double cell = height / 25.0;
+            const int left_of_ticks = int(std::floor(0.1 * width - 0.25 * cell)) - 1;
+            const int top = int(std::ceil(0.1 * height - 0.3 * cell));
+            const int bottom = int(std::floor(0.9 * height + 0.3 * cell));
+            InkBox numbers, label;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = 0; x < left_of_ticks; ++x) {
+                    Rgb c = picture.pixel(x, y);
+                    if (c == white) continue;
+                    InkBox& box = blend_of(c, blue) ? label : numbers;
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                    ++box.pixels;
+                }
+            }
+            ASSERT_GT(numbers.pixels, 0);
+            ASSERT_GT(label.pixels, 0);
+            EXPECT_GT(numbers.left, 0) << "numbers cut at the picture's left edge";
+            EXPECT_GE(label.left, 0);
+            EXPECT_LT(label.right, numbers.left) << "the label runs into the numbers";
+            // A number at every tick.
+            PlotPlace place{width, height, out.yming, out.ymaxg};
+            for (double energy : kit::choose_ticks(out.yming, out.ymaxg).values) {
+                int row = place.row(energy);
+                const int reach = int(0.2 * cell);
+                EXPECT_GT(ink_in(picture, numbers.left, row - reach, left_of_ticks, row + reach + 1, black).pixels, 0)
+                    << "no number at energy " << energy;
+            }
+        }
     }
 }
 

@@ -27,6 +27,8 @@ static_assert(sizeof title_literal - 1 == 62);
 inline float stored(double v) { return static_cast<float>(v); }
 // Logarithms enter the arithmetic rounded to single precision.
 inline double ln(double v) { return static_cast<float>(std::log(v)); }
+// A mixing term v·ln v, 0 at a pure end where v is exactly 0.
+inline double mixing_term(double v) { return v == 0 ? 0.0 : v * ln(v); }
 
 inline DiagramRun diagram_run(float temp, float xge) {
     const double a_si = 40363.656f, b_si = 137.66833f, c_si = 27.196f;
@@ -55,7 +57,7 @@ inline DiagramRun diagram_run(float temp, float xge) {
 
     const double u = one - x;
     const double m = u * gsi0 + x * gge0;
-    run.gsol = stored(j_to_kj * stored(kj_to_j * m + rt * (u * ln(u) + x * ln(x))));
+    run.gsol = stored(j_to_kj * stored(kj_to_j * m + rt * (mixing_term(u) + mixing_term(x))));
     run.gsip = stored(j_to_kj * stored(kj_to_j * gsi0 + rt * ln(u)));
     run.ggep = stored(j_to_kj * stored(kj_to_j * gge0 + rt * ln(x)));
     run.greac = stored(m);

@@ -1,7 +1,7 @@
 // The energy report tables written to a text record file: the worked example at 1700 K and
 // X = 0.3 byte for byte in both frame styles (records, lengths, CR LF, the bytes 0xFE and
 // 0xF8, the block frame's aligned columns), and the value fields of runs whose numbers do not
-// fit their fields or are not numbers at all.
+// fit their fields, are not numbers at all, or belong to a pure liquid.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -149,14 +149,17 @@ TEST_F(ReportTables, FieldsOfUnusualValues) {
          values_of(100000.0f, 0.3f),
          {"********", "0.300", "*********", " -507.848", " -18501.07", "0.300", "*********", "*********", " -17799.88",
           " -20137.18"}},
-        {"not a number and minus infinity at X = 0",
+        {"pure Si and minus infinity of Ge at X = 0",
          values_of(1700.0f, 0.0f),
-         {"1700.000", "0.000", "  -69.500", "-NaN     ", "-NaN      ", "0.000", "  -69.500", " -107.252", "    -69.50",
+         {"1700.000", "0.000", "  -69.500", "    0.000", "    -69.50", "0.000", "  -69.500", " -107.252", "    -69.50",
           "-Inf      "}},
-        {"minus infinity of Si at X = 1",
+        {"pure Ge and minus infinity of Si at X = 1",
          values_of(1700.0f, 1.0f),
-         {nullptr, "1.000", " -107.252", "-NaN     ", "-NaN      ", "1.000", nullptr, nullptr, "-Inf      ",
+         {nullptr, "1.000", " -107.252", "    0.000", "   -107.25", "1.000", nullptr, nullptr, "-Inf      ",
           "   -107.25"}},
+        {"not a number beyond pure Ge",
+         values_of(1700.0f, 1.3f),
+         {nullptr, "1.300", nullptr, "-NaN     ", "-NaN      ", "1.300", nullptr, nullptr, "-NaN      ", nullptr}},
         {"X rounded to three decimals", values_of(1700.0f, 0.12345f),
          {nullptr, "0.123", nullptr, nullptr, nullptr, "0.123", nullptr, nullptr, nullptr, nullptr}},
         {"T below 1000 K", values_of(900.7f, 0.3f),

@@ -106,9 +106,13 @@ const HeadlessRun headless_runs[] = {
     {"T below 1000 K", "900.7 0.3 0", {"  900.70", "0.3000"}, " 900 K"},
     {"T of 10000 K", "10000 0.3 0", {"10000.00"}, "**** K"},
     {"X rounded to four decimals", "1700 0.12345 0", {" 1700.00", "0.1235"}, "1700 K"},
-    {"X = 0: NaN and minus infinity",
+    {"X = 0: pure Si, minus infinity for Ge",
      "1700 0 0",
-     {" 1700.00", "0.0000", "  -69.500", "-NaN     ", "-NaN     ", "  -69.500", " -107.252", "  -69.500", "-Inf     "},
+     {" 1700.00", "0.0000", "  -69.500", "    0.000", "  -69.500", "  -69.500", " -107.252", "  -69.500", "-Inf     "},
+     "1700 K"},
+    {"X = 1: pure Ge, minus infinity for Si",
+     "1700 1 0",
+     {" 1700.00", "1.0000", " -107.252", "    0.000", " -107.252", "  -69.500", " -107.252", "-Inf     ", " -107.252"},
      "1700 K"},
 };
 
@@ -362,6 +366,49 @@ TEST_F(IdealOnDisplay, BothReportsOfTheWorkedExample) {
     EXPECT_EQ(drive.get("IDEAL.o"), joined(ideal_test::equals_sign_report));
     EXPECT_EQ(drive.get("IDEAL.out"), joined(ideal_test::block_report));
     EXPECT_EQ(drive.get("GI.OUT"), joined(results_1700));
+}
+
+// A pure liquid: the solution and mixing energies are numbers in all three result files,
+// the absent component's partial energy minus infinity.
+TEST_F(IdealOnDisplay, PureLiquidsInEveryResultFile) {
+    struct Case {
+        const char* t_dat;
+        const char* gmez;  // F9.3: -7.63e-06 at pure Si, 0 at pure Ge
+        const char* gsol;  // GI.OUT's F9.3, then the reports' F10.2
+        const char* gsol_report;
+    };
+    const Case cases[] = {{"1700 0 0\r\n", "    0.000", "  -69.500", "    -69.50"},
+                          {"1700 1 0\r\n", "    0.000", " -107.252", "   -107.25"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t_dat);
+        DriveC drive;
+        drive.put("T.DAT", c.t_dat);
+        auto run = drive.start(display_);
+        const Window window = session_->find(caption);
+        ASSERT_NE(window, 0u) << run->errors();
+        kit_test::Program sender({KIT_SEND_CLOSE, std::to_string(window)}, display_,
+                                 (drive.folder().parent_path() / "close").string());
+        EXPECT_EQ(sender.exit_code(10), 0);
+        ASSERT_EQ(run->exit_code(30), 0);
+
+        const std::vector<std::string> results = records_of(drive.get("GI.OUT").value_or(""));
+        ASSERT_EQ(results.size(), 9u);
+        EXPECT_EQ(results[3], c.gmez);
+        EXPECT_EQ(results[4], c.gsol);
+        // The energies table's value line: gmez and gsol where each frame puts them.
+        struct Report {
+            const char* name;
+            std::size_t gmez_column, gsol_column;  // from 0
+        };
+        for (const Report& r : {Report{"IDEAL.o", 55, 72}, Report{"IDEAL.out", 36, 47}}) {
+            const std::vector<std::string> records = records_of(drive.get(r.name).value_or(""));
+            ASSERT_EQ(records.size(), 19u) << r.name;
+            EXPECT_EQ(records[7].substr(r.gmez_column, 9), c.gmez) << r.name;
+            EXPECT_EQ(records[7].substr(r.gsol_column, 10), c.gsol_report) << r.name;
+            EXPECT_EQ(records[15].find("NaN"), std::string::npos) << r.name;
+            EXPECT_NE(records[15].find("-Inf"), std::string::npos) << r.name;
+        }
+    }
 }
 
 // With a display the failure report is a message box, and the run waits for it.

@@ -5,6 +5,7 @@
 // marker sizes, drawing that survives values that are not finite).
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,7 +50,9 @@ TEST_F(KitOperations, SmallestAndLargestValues) {
         {"a negative n gives the first value", {3, -1, 7}, -5, 3, 3},
         {"a value that is not a number is passed over", {-74.541f, nan, -124.268f}, 3, -124.268f, -74.541f},
         {"not a number first", {nan, 2, -3}, 3, -3, 2},
-        {"minus infinity is a value", {-inf, nan, -80}, 3, -inf, -80},
+        {"minus infinity is passed over", {-inf, nan, -80}, 3, -80, -80},
+        {"plus infinity is passed over", {-74.541f, inf, -124.268f}, 3, -124.268f, -74.541f},
+        {"no finite value gives the first value", {-inf, nan, inf}, 3, -inf, -inf},
     };
     for (const MinMaxCase& c : cases) {
         float smallest = 99, largest = 99;
@@ -77,6 +80,10 @@ TEST_F(KitOperations, TickStepsAreRoundNumbers) {
         {0, 0.05, 0.005, 3, 0, 0.05, 11},
         {-20, 60, 10, 0, -20, 60, 9},
         {1e6, 1e6 + 1, 0.1, 1, 1e6, 1e6 + 1, 11},
+        // The energies near 10^35 K, and the limits of single precision.
+        {-2.4e35, -1.3e35, 2e34, 0, -2.4e35, -1.4e35, 6},
+        {-3.4028234663852886e38, 3.4028234663852886e38, 1e38, 0, -3e38, 3e38, 7},
+        {-3.4028234663852886e38, -3.0625e38, 5e36, 0, -3.4e38, -3.1e38, 7},
     };
     for (const TickCase& c : cases) {
         kit::Ticks t = kit::choose_ticks(c.from, c.to);
@@ -106,6 +113,39 @@ TEST_F(KitOperations, TickNumbers) {
         {7 * 0.005, 3, "0.035"},         {-0.0, 1, "0.0"},  {-1e-17, 2, "0.00"},  // never "-0"
     };
     for (const auto& c : cases) EXPECT_EQ(kit::tick_label(c.value, c.decimals), c.label) << c.value;
+}
+
+// A scale's numbers stay short: plain digits while they fit 6 characters, otherwise a
+// mantissa and a power of ten common to the scale, unless that is no shorter.
+TEST_F(KitOperations, TickNumbersOfAScaleStayShort) {
+    using Labels = std::vector<std::string>;
+    struct {
+        double from, to;
+        Labels labels;
+    } cases[] = {
+        {-136.695, -62.55, {"-130", "-120", "-110", "-100", "-90", "-80", "-70"}},
+        {-2.525, 23.869, {"0", "5", "10", "15", "20"}},
+        {0, 1, {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"}},
+        {-29000, -19000, {"-29000", "-28000", "-27000", "-26000", "-25000", "-24000", "-23000", "-22000", "-21000",
+                          "-20000", "-19000"}},
+        // About 10^6 K: seven characters in plain digits.
+        {-2.92e5, -2.14e5, {"-2.9E5", "-2.8E5", "-2.7E5", "-2.6E5", "-2.5E5", "-2.4E5", "-2.3E5", "-2.2E5"}},
+        {-1.2e6, 0, {"-1.2E6", "-1.0E6", "-0.8E6", "-0.6E6", "-0.4E6", "-0.2E6", "0"}},
+        {-4.6e11, -2.9e11, {"-4.6E11", "-4.4E11", "-4.2E11", "-4.0E11", "-3.8E11", "-3.6E11", "-3.4E11", "-3.2E11",
+                            "-3.0E11"}},
+        {-2.4e35, -1.3e35, {"-2.4E35", "-2.2E35", "-2.0E35", "-1.8E35", "-1.6E35", "-1.4E35"}},
+        {-3.4028234663852886e38, 3.4028234663852886e38, {"-3E38", "-2E38", "-1E38", "0", "1E38", "2E38", "3E38"}},
+        {0, 5e-7, {"0", "0.5E-7", "1.0E-7", "1.5E-7", "2.0E-7", "2.5E-7", "3.0E-7", "3.5E-7", "4.0E-7", "4.5E-7",
+                   "5.0E-7"}},
+        // No shorter with a power of ten: plain digits stay.
+        {-0.005, 0, {"-0.0050", "-0.0045", "-0.0040", "-0.0035", "-0.0030", "-0.0025", "-0.0020", "-0.0015",
+                     "-0.0010", "-0.0005", "0.0000"}},
+        {1e6, 1e6 + 0.2, {"1000000.00", "1000000.02", "1000000.04", "1000000.06", "1000000.08", "1000000.10",
+                          "1000000.12", "1000000.14", "1000000.16", "1000000.18", "1000000.20"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kit::tick_labels(kit::choose_ticks(c.from, c.to)), c.labels) << c.from << " to " << c.to;
+    }
 }
 
 // ---- Readings of the operations' texts ---------------------------------------------------
@@ -441,6 +481,62 @@ TEST_F(KitOperations, MarkersScaleWithTheCharacterSize) {
         EXPECT_NEAR(large, 2 * small, 3) << marker;
     }
     EXPECT_EQ(marker_width(1.0f, 99), 0) << "an unknown marker number draws none";
+}
+
+// A point at an infinite energy lies beyond the plot's edge straight above or below: a
+// segment to it from a finite point is the vertical at the finite point's composition, out
+// to the edge; no marker stands for it. On 400 x 400 the plot spans rows and columns 40 to
+// 360; composition 0.25 is the line over columns 119-120, 0.75 over 279-280; energy 0.5
+// lies on row 200, 0.25 on row 280.
+TEST_F(KitOperations, SegmentsToAnInfiniteEnergyAreVertical) {
+    struct Run {
+        int column, from_row, to_row;  // every pixel of these rows of the column
+        Rgb colour;
+    };
+    struct Case {
+        const char* what;
+        std::vector<float> xs, ys;
+        bool reversed;  // the energy range runs from 1 at the bottom to 0 at the top
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"down to the bottom edge, the marker on the finite point only", {0.25f, 0.75f}, {0.5f, -inf}, false,
+         {{120, 207, 358, dark_red}, {120, 199, 201, dark_cyan}, {120, 361, 399, white}, {280, 0, 399, white}}},
+        {"up to the top edge", {0.25f, 0.75f}, {0.5f, inf}, false,
+         {{120, 41, 193, dark_red}, {120, 208, 240, white}, {120, 0, 38, white}, {280, 0, 399, white}}},
+        {"from the infinite point to a finite one", {0.25f, 0.75f}, {-inf, 0.5f}, false,
+         {{280, 207, 358, dark_red}, {120, 0, 399, white}}},
+        {"a finite point on each side: two verticals, nothing between", {0.25f, 0.5f, 0.75f}, {0.5f, -inf, 0.25f},
+         false, {{120, 207, 358, dark_red}, {280, 287, 358, dark_red}, {200, 0, 399, white}, {280, 210, 272, white}}},
+        {"minus infinity lies at the top of a reversed range", {0.25f, 0.75f}, {0.5f, -inf}, true,
+         {{120, 41, 193, dark_red}, {120, 208, 358, white}}},
+        {"a point that is not a number breaks the line", {0.25f, 0.5f, 0.75f}, {0.5f, nan, 0.5f}, false,
+         {{160, 195, 205, white}, {200, 0, 399, white}, {120, 208, 399, white}}},
+        {"an infinite energy at a composition that is not a number", {0.25f, nan}, {0.5f, -inf}, false,
+         {{120, 208, 399, white}}},
+        {"two infinite points draw nothing", {0.25f, 0.75f}, {-inf, -inf}, false,
+         {{120, 0, 399, white}, {280, 0, 399, white}}},
+    };
+    for (const Case& c : cases) {
+        kit::OffscreenPicture p(400, 400);
+        kit::ipgarea(0.1f, 0.1f, 0.9f, 0.9f);
+        c.reversed ? kit::ipgunits(0, 1, 1, 0) : kit::ipgunits(0, 0, 1, 1);
+        kit::ipgstyle(1, 0, 3, 0, 32, 128);
+        kit::ipgmarker(1, 14);
+        kit::ipgnewgraph1(1, int(c.xs.size()), " ", " ", "XY");
+        kit::ipgxypairs(c.xs.data(), c.ys.data());
+        for (const Run& run : c.runs) {
+            for (int row = run.from_row; row <= run.to_row; ++row) {
+                ASSERT_EQ(p.pixel(run.column, row), run.colour)
+                    << c.what << ": column " << run.column << ", row " << row;
+            }
+        }
+        // The line is two pixels wide: the column left of each vertical too.
+        if (c.runs.front().colour == dark_red) {
+            const Run& run = c.runs.front();
+            EXPECT_EQ(p.pixel(run.column - 1, (run.from_row + run.to_row) / 2), dark_red) << c.what;
+        }
+    }
 }
 
 // The diagram for a composition of exactly 0 or 1 gives an energy range without a finite
