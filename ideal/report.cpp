@@ -66,7 +66,7 @@ FrameLayouts equals_sign_layouts() {
 
 FrameLayouts block_layouts() {
     const std::string energies_frame = quoted(run_of(" ", 7) + run_of(block, 52));
-    const std::string partial_frame = quoted(" " + run_of(block, 65));
+    const std::string partial_frame = quoted(std::string(" ") + run_of(block, 65));
     const std::string energies =
         "/ 6X " + quoted("  FUNCIONES DE ENERGIA DE LA FASE LIQUIDA (kJoul)") +  //
         " / 6X " + quoted("  TEMPERATURA (K) = ") + " F8.3 / / " +                 //

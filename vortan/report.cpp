@@ -34,7 +34,11 @@ constexpr char mas = '+';
 constexpr char igual = '=';
 
 // A literal of `count` equals signs, in the notation of a layout.
-std::string equals_signs(std::size_t count) { return "\"" + std::string(count, '=') + "\""; }
+std::string equals_signs(std::size_t count) {
+    std::string literal(count + 2, '=');
+    literal.front() = literal.back() = '"';
+    return literal;
+}
 
 struct ReactionLine {
     int statement;

@@ -35,6 +35,13 @@ using Files = std::map<std::string, std::string>;  // T1.DAT, T2.DAT, T3.DAT by 
 
 // Records as the report shows them: each followed by CR LF; a middle dot stands for a
 // blank, so that trailing blanks can be seen.
+// Species name number i: "S1", "S2", ...
+std::string species_name(int i) {
+    std::string name = "S";
+    name += std::to_string(i);
+    return name;
+}
+
 std::string records_of(const std::vector<std::string>& records) {
     std::string out;
     for (const std::string& record : records) {
@@ -333,13 +340,16 @@ const SystemCase system_cases[] = {
      {{"T1.DAT", "8\nA\nB\nC\nD\nE\nF\nG\nH\n"},
       {"T2.DAT", "25\n" + [] {
                      std::string names;
-                     for (int i = 1; i <= 25; ++i) names += "S" + std::to_string(i) + "\n";
+                     for (int i = 1; i <= 25; ++i) names += species_name(i) + "\n";
                      return names;
                  }()},
       {"T3.DAT", [] {
            std::string vectors;
-           for (int i = 1; i <= 25; ++i) vectors += i <= 5 ? std::string("0 0 0 0 0\n").replace(2 * (i - 1), 1, "1")
-                                                           : "1 1 1 1 1\n";
+           for (int i = 1; i <= 25; ++i) {
+               std::string vector = i <= 5 ? "0 0 0 0 0\n" : "1 1 1 1 1\n";
+               if (i <= 5) vector[2 * (i - 1)] = '1';
+               vectors += vector;
+           }
            return vectors;
        }()}},
      [] {
@@ -348,7 +358,7 @@ const SystemCase system_cases[] = {
          for (int i = 1; i <= 25; ++i) {
              std::string values;
              for (int k = 1; k <= 7; ++k) values += (k <= 5 && (i > 5 || k == i)) ? "···1.0" : "···0.0";
-             const std::string name = "S" + std::to_string(i);
+             const std::string name = species_name(i);
              report.push_back("=>·" + name + std::string(7 - name.size(), ' ') + "··" + values);
              report.push_back("···0.0");
          }
@@ -356,7 +366,7 @@ const SystemCase system_cases[] = {
                   summary("=>··ESPECIES·:·25···ELEMENTOS·:··5······REACCIONES·:·20",
                           "=>··RANGO·DE·LA·MATRIZ·DE·COEFICIENTES·:···5");
          for (int i = 6; i <= 25; ++i) {
-             const std::string name = "S" + std::to_string(i);
+             const std::string name = species_name(i);
              report.push_back("=>·" + name + std::string(7 - name.size(), ' ') +
                               "··=·+·1.00··S1······+·1.00··S2······+·1.00··S3······+·1.00··S4······+·1.00··S5·····");
          }
@@ -460,7 +470,7 @@ std::string end_of_file(int unit) {
 
 std::string many_names(int count) {
     std::string names = std::to_string(count) + "\n";
-    for (int i = 1; i <= count; ++i) names += "S" + std::to_string(i) + "\n";
+    for (int i = 1; i <= count; ++i) names += species_name(i) + "\n";
     return names;
 }
 
