@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
