@@ -234,7 +234,8 @@ TEST(PageLayout, TurnsThePaperForAWidePictureAndKeepsInsideItsMargins) {
         {"Letter upright: the paper's wider margins", letter, false, {612, 792, 36, 60, 612 - 36 - 40, 792 - 60 - 36}},
         // Turned counter-clockwise: the paper's left edge is the page's top, its bottom
         // edge the page's left, its top the page's right, its right the page's bottom.
-        {"Letter landscape: the margins turn with the paper", letter, true, {792, 612, 36, 36, 792 - 36 - 60, 612 - 36 - 40}},
+        {"Letter landscape: the margins turn with the paper", letter, true,
+         {792, 612, 36, 36, 792 - 36 - 60, 612 - 36 - 40}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

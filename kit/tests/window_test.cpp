@@ -1,7 +1,8 @@
 // The kit's window on a real X server (the test command's Xvfb): place, size and caption,
 // a white window before the first drawing, the first drawing and the redraw after a change
-// of size compared pixel by pixel with off-screen pictures, keys and clicks that change nothing, the close request, a window
-// destroyed from outside, a server that goes away, and no display at all.
+// of size compared pixel by pixel with off-screen pictures, keys and clicks that change
+// nothing, the close request, a window destroyed from outside, a server that goes away,
+// and no display at all.
 #include <filesystem>
 #include <gtest/gtest.h>
 
