@@ -1,8 +1,8 @@
 // Where the kit's drawing operations land: the screen canvas (the window's back buffer or
-// an off-screen picture) and, while a printed copy is in progress, its page.
+// an off-screen picture) and, while a printed copy is in progress, its page's elements.
 //
 // The drawing operations keep their state in one `DrawingState` and hand every element
-// to each canvas that takes it. The window and the off-screen picture attach their canvas
+// to the screen and to the page in progress. The window and the off-screen picture attach their canvas
 // as the screen while they live.
 #pragma once
 
@@ -28,8 +28,9 @@ DrawingState& drawing_state();
 // What a newly opened drawing surface starts with: black, solid lines.
 void start_new_surface();
 
-// The printed copy's bookkeeping: started by `igrhardcopy`, ended by the next call or by
-// `windowclose`; the number of copies started since the process began.
+// The printed copy's bookkeeping: started by `igrhardcopy`, ended (and sent on its way to
+// the printer) by the next call or by `windowclose`; the number of copies started since
+// the process began.
 bool printed_copy_in_progress();
 int printed_copies_started();
 void end_printed_copy();

@@ -62,7 +62,8 @@ void windowopen(const WindowStyle& style);
 // Waits for the next window event that matters and returns its kind; a close request
 // (or the window or display vanishing) gives `close_request`.
 void wmessage(std::int32_t& kind, WindowMessage& message);
-// Ends a printed copy still in progress and destroys the window.
+// Ends a printed copy still in progress and destroys the window; then waits until the
+// printed copies on their way have reached the printer or been given up (bounded).
 void windowclose();
 
 // ---- Drawing -----------------------------------------------------------------------------

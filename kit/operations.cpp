@@ -1,9 +1,10 @@
 // The kit's drawing operations: each one updates the drawing state that persists from one
 // drawing to the next and draws its element onto every canvas that takes it.
 //
-// Read `draw_everywhere` first: the screen canvas always takes an element, the page of a
-// printed copy takes every element except the clearing of the area; the copy's page is
-// sent to the printer when the copy ends (printer.cpp). The state's rules
+// Read `draw_everywhere` first: the screen canvas always takes an element at once; while a
+// printed copy is in progress, every element except the clearing of the area is also kept
+// for the copy's page, with a copy of the drawing state and of its data, so that the page
+// can be drawn later, once the printer's paper is known (printer.cpp). The state's rules
 // (equal range ends become 0 to 1, sizes of 0 or less become 1, set numbers 1 to 256, the
 // data-set counter of a declared graph) live here; the pictures live in picture.cpp.
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/canvas.h"
@@ -28,19 +30,21 @@ Canvas* screen = nullptr;
 bool initialised = false;
 bool copy_in_progress = false;
 int copies_started = 0;
-Canvas page;  // the printed copy's page while the copy is in progress
+PrintedCopy copy;  // the printed copy's page elements while the copy is in progress
 
 enum class Target { screen_only, screen_and_page };
 
+// `draw` paints an element from the drawing state it is given; it owns whatever else it
+// needs, so that the page can draw it after the operation has returned.
 template <class Draw>
 void draw_everywhere(Draw draw, Target target = Target::screen_and_page) {
     if (screen != nullptr && screen->cr != nullptr) {
-        draw(screen->cr, screen->width, screen->height);
+        draw(screen->cr, screen->width, screen->height, state);
         screen->dirty = true;
     }
-    if (target == Target::screen_and_page && page.cr != nullptr) {
-        draw(page.cr, page.width, page.height);
-        page.dirty = true;
+    if (target == Target::screen_and_page && copy_in_progress) {
+        copy.elements.push_back(
+            [draw, drawn_with = state](cairo_t* cr, double w, double h) { draw(cr, w, h, drawn_with); });
     }
 }
 
@@ -108,12 +112,12 @@ bool printed_copy_in_progress() { return copy_in_progress; }
 int printed_copies_started() { return copies_started; }
 
 // The page goes to the printer as a job named after the program; whether it got there is
-// not the drawing's concern.
+// not the drawing's concern, and the drawing goes on at once.
 void end_printed_copy() {
     if (!copy_in_progress) return;
     copy_in_progress = false;
-    std::string document = finish_printed_page(page);
-    send_to_default_printer(document, program_invocation_short_name);
+    copy.title = program_invocation_short_name;
+    send_printed_copy(std::exchange(copy, PrintedCopy{}));
 }
 
 // ---- Operations --------------------------------------------------------------------------
@@ -131,7 +135,9 @@ void igrhardcopy(std::string_view option) {
     if (stop) return;
     copy_in_progress = true;
     ++copies_started;
-    page = start_printed_page();
+    // The page takes the shape of the picture it copies, as the screen has it now.
+    copy = PrintedCopy{};
+    copy.landscape = screen != nullptr && screen->width > screen->height;
 }
 
 void igrarea(float left, float bottom, float right, float top) {
@@ -139,7 +145,7 @@ void igrarea(float left, float bottom, float right, float top) {
 }
 
 void igrareaclear() {
-    draw_everywhere([](cairo_t* cr, double w, double h) { draw_area_clear(cr, w, h, state); },
+    draw_everywhere([](cairo_t* cr, double w, double h, const DrawingState& s) { draw_area_clear(cr, w, h, s); },
                     Target::screen_only);
 }
 
@@ -171,7 +177,7 @@ void igrunits(float left, float bottom, float right, float top) {
 }
 
 void ipgaxes() {
-    draw_everywhere([](cairo_t* cr, double w, double h) { draw_axes(cr, w, h, state); });
+    draw_everywhere([](cairo_t* cr, double w, double h, const DrawingState& s) { draw_axes(cr, w, h, s); });
 }
 
 void igrcolour(std::string_view name) {
@@ -180,7 +186,7 @@ void igrcolour(std::string_view name) {
 }
 
 void ipgborder() {
-    draw_everywhere([](cairo_t* cr, double w, double h) { draw_border(cr, w, h, state); });
+    draw_everywhere([](cairo_t* cr, double w, double h, const DrawingState& s) { draw_border(cr, w, h, s); });
 }
 
 void igrcharfont(std::int32_t style) { state.char_style = style; }
@@ -192,36 +198,50 @@ void igrcharsize(float width, float height) {
 
 void ipgxscale(std::string_view options) {
     ScaleOptions chosen = scale_options(options);
-    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_x_scale(cr, w, h, state, chosen); });
+    draw_everywhere([chosen](cairo_t* cr, double w, double h, const DrawingState& s) {
+        draw_x_scale(cr, w, h, s, chosen);
+    });
 }
 
 void ipgyscaleleft(std::string_view options) {
     ScaleOptions chosen = scale_options(options);
     state.left_scale = {true, chosen, state.char_style, state.char_width, state.char_height};
-    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_y_scale(cr, w, h, state, chosen); });
+    draw_everywhere([chosen](cairo_t* cr, double w, double h, const DrawingState& s) {
+        draw_y_scale(cr, w, h, s, chosen);
+    });
 }
 
 void ipgtitle(std::string_view text, std::string_view justification) {
     Justify justify = justification_of(justification);
-    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_title(cr, w, h, state, text, justify); });
+    draw_everywhere([text = std::string(text), justify](cairo_t* cr, double w, double h, const DrawingState& s) {
+        draw_title(cr, w, h, s, text, justify);
+    });
 }
 
 void ipgylabelleft(std::string_view text, std::string_view option) {
     bool upwards = without_trailing_blanks(option) == "9";
-    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_y_label(cr, w, h, state, text, upwards); });
+    draw_everywhere([text = std::string(text), upwards](cairo_t* cr, double w, double h, const DrawingState& s) {
+        draw_y_label(cr, w, h, s, text, upwards);
+    });
 }
 
 void ipgxlabel(std::string_view text, std::string_view justification) {
     Justify justify = justification_of(justification);
-    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_x_label(cr, w, h, state, text, justify); });
+    draw_everywhere([text = std::string(text), justify](cairo_t* cr, double w, double h, const DrawingState& s) {
+        draw_x_label(cr, w, h, s, text, justify);
+    });
 }
 
 void ipgxgraticules(std::int32_t line_type) {
-    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_x_graticules(cr, w, h, state, line_type); });
+    draw_everywhere([line_type](cairo_t* cr, double w, double h, const DrawingState& s) {
+        draw_x_graticules(cr, w, h, s, line_type);
+    });
 }
 
 void ipgygraticules(std::int32_t line_type) {
-    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_y_graticules(cr, w, h, state, line_type); });
+    draw_everywhere([line_type](cairo_t* cr, double w, double h, const DrawingState& s) {
+        draw_y_graticules(cr, w, h, s, line_type);
+    });
 }
 
 void ipgstyle(std::int32_t set, std::int32_t line_type, std::int32_t marker_kind,
@@ -250,7 +270,9 @@ void ipgxypairs(const float* x, const float* y) {
     int set = next_data_set(GraphType::xy_pairs);
     if (set == 0) return;
     std::vector<double> xs(x, x + state.graph.values), ys(y, y + state.graph.values);
-    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_data_set(cr, w, h, state, set, xs, ys, true); });
+    draw_everywhere([set, xs, ys](cairo_t* cr, double w, double h, const DrawingState& s) {
+        draw_data_set(cr, w, h, s, set, xs, ys, true);
+    });
     leave_data_set_colour(set, true);
 }
 
@@ -263,7 +285,9 @@ void ipglineplot(const float* y) {
     for (int j = 0; j < n; ++j) {
         xs[j] = n == 1 ? r.x_left : r.x_left + j * (r.x_right - r.x_left) / (n - 1);
     }
-    draw_everywhere([&](cairo_t* cr, double w, double h) { draw_data_set(cr, w, h, state, set, xs, ys, false); });
+    draw_everywhere([set, xs, ys](cairo_t* cr, double w, double h, const DrawingState& s) {
+        draw_data_set(cr, w, h, s, set, xs, ys, false);
+    });
     leave_data_set_colour(set, false);
 }
 

@@ -19,6 +19,7 @@
 #include "kit/canvas.h"
 #include "kit/kit.h"
 #include "kit/message_box.h"
+#include "kit/printer.h"
 #include "kit/text.h"
 #include "kit/x11.h"
 
@@ -115,12 +116,13 @@ void create_window(void* context) {
 
     x11::forget_errors();
     XSetWindowAttributes attributes;
-    attributes.background_pixmap = None;  // no clearing before a repaint: no flicker
+    // White from the start: the window never shows black before its first drawing.
+    attributes.background_pixel = WhitePixel(d, screen);
     attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | ButtonPressMask |
                             ButtonReleaseMask | PointerMotionMask;
     Window id = XCreateWindow(d, RootWindow(d, screen), p.x, p.y, unsigned(p.width),
                               unsigned(p.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                              CWBackPixmap | CWEventMask, &attributes);
+                              CWBackPixel | CWEventMask, &attributes);
     XSync(d, False);
     if (id == 0 || x11::last_error() != 0) return;
 
@@ -255,15 +257,19 @@ void wmessage(std::int32_t& kind, WindowMessage& message) {
     message = window.message;
 }
 
+// The window goes at once; a printed copy still on its way to the printer is finished
+// before the program goes on.
 void windowclose() {
     if (printed_copy_in_progress()) end_printed_copy();
-    if (!window.open) return;
-    detach_screen(&window.canvas, window.previous);
-    cairo_destroy(window.canvas.cr);
-    cairo_surface_destroy(window.back);
-    // With the display gone, nothing can be freed on it any more.
-    if (!window.lost) x11::guarded(destroy_window, nullptr);
-    window = OpenWindow{};
+    if (window.open) {
+        detach_screen(&window.canvas, window.previous);
+        cairo_destroy(window.canvas.cr);
+        cairo_surface_destroy(window.back);
+        // With the display gone, nothing can be freed on it any more.
+        if (!window.lost) x11::guarded(destroy_window, nullptr);
+        window = OpenWindow{};
+    }
+    wait_for_printed_copies();
 }
 
 }  // namespace kit

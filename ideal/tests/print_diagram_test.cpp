@@ -1,8 +1,8 @@
 // ideal's printed diagram through the test command's print server: a print request in
 // T.DAT gives exactly one printed page, made with the first drawing, which shows the
-// diagram of the run; repaints and resizes of the window never print again, and a print
-// request of 0 prints nothing. ideal runs as its own process on the test display, its
-// window closed from outside as a window manager would.
+// diagram of the run, landscape as the window; repaints and resizes of the window never
+// print again, and a print request of 0 prints nothing. ideal runs as its own process on
+// the test display, its window closed from outside as a window manager would.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -108,14 +108,21 @@ TEST_F(IdealPrinting, OnePageForAPrintRequestWhateverTheRedraws) {
 TEST_F(IdealPrinting, ThePageShowsTheDiagram) {
     ASSERT_EQ(run_with_redraws("1700 0.3 1\r\n", "print-page"), std::vector<ipp_jstate_t>{IPP_JSTATE_COMPLETED});
     const std::string pdf = server_->printed_file();
-    EXPECT_EQ(kit_test::page_count(pdf, artifact("print-page-info")), 1);
-    kit_test::RenderedPage page = kit_test::rendered_page(pdf, 144, artifact("print-page"));
-    ASSERT_GT(page.width, 0) << "the printed file does not render";
-    EXPECT_NEAR(page.width, 2 * 595.276, 1.5) << "an A4 page, upright";
-    EXPECT_NEAR(page.height, 2 * 841.89, 1.5);
+    // The window opens wider than tall: an A4 page in landscape, which the printer turns
+    // onto the upright paper.
+    kit_test::PageInfo info = kit_test::page_info(pdf, artifact("print-page-info"));
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, 841.89, 1);
+    EXPECT_NEAR(info.height, 595.276, 1);
+    EXPECT_EQ(info.rotation, 270);
+    kit_test::RenderedPage paper = kit_test::rendered_page(pdf, 144, artifact("print-page"));
+    ASSERT_GT(paper.width, 0) << "the printed file does not render";
+    EXPECT_NEAR(paper.width, 2 * 595.276, 1.5) << "upright A4 paper";
+    EXPECT_NEAR(paper.height, 2 * 841.89, 1.5);
+    const kit_test::RenderedPage page = paper.turned_clockwise();
 
     const ideal_test::DiagramRun run = ideal_test::diagram_run(1700.0f, 0.3f);
-    const kit_test::PagePlace at{595.276, 841.89, 0, 1, -136.695, -62.550};
+    const kit_test::PagePlace at{841.89, 595.276, 0, 1, -136.695, -62.550};
     struct {
         const char* what;
         double x, y;
@@ -139,7 +146,7 @@ TEST_F(IdealPrinting, ThePageShowsTheDiagram) {
     EXPECT_GT(page.count_in_rows(at.y(-55), at.y(-62.55) - 2, blue), 500) << "the title above the plot";
     // The energy label stands upright at the picture's left; it keeps out of the page's
     // margin, where a printer may not print.
-    EXPECT_EQ(page.ink_in(0, 0, kit::page_margin, 841.89), 0) << "left margin";
+    EXPECT_EQ(page.ink_in(0, 0, kit::page_margin, 595.276), 0) << "left margin";
     EXPECT_GT(page.ink_in(kit::page_margin, at.y(-90), at.x(0) - 40, at.y(-110)), 50) << "the energy label";
 }
 

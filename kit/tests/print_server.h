@@ -1,8 +1,10 @@
 // The test command's print server, seen from a test: the socket that programs reach it by,
-// the file its default printer writes each job to, the jobs it has taken and how they
-// ended, and a printed page rendered to pixels (poppler's pdftoppm) for checking what it
-// shows. The server is named by QAVELOR_TEST_CUPS_SERVER, its printed file by
-// QAVELOR_TEST_PRINTED (scripts/run-tests sets both).
+// the files its printers write each job to, the jobs it has taken and how they ended, a
+// printed file's pages as pdfinfo tells them, and a printed page rendered to pixels
+// (poppler's pdftoppm) for checking what it shows. The server is named by
+// QAVELOR_TEST_CUPS_SERVER, the printed files of its default printer and of its Letter
+// printer by QAVELOR_TEST_PRINTED and QAVELOR_TEST_PRINTED_LETTER (scripts/run-tests sets
+// them all).
 #pragma once
 
 #include <algorithm>
@@ -31,12 +33,16 @@ public:
     static std::optional<PrintServer> from_environment() {
         const char* server = std::getenv("QAVELOR_TEST_CUPS_SERVER");
         const char* printed = std::getenv("QAVELOR_TEST_PRINTED");
+        const char* letter = std::getenv("QAVELOR_TEST_PRINTED_LETTER");
         if (server == nullptr || printed == nullptr || *server == '\0' || *printed == '\0') return std::nullopt;
-        return PrintServer(server, printed);
+        return PrintServer(server, printed, letter != nullptr ? letter : "");
     }
 
     const std::string& server() const { return server_; }
     const std::string& printed_file() const { return printed_; }
+    // The file of the printer "letter" (Letter paper, printable from 54 points inside its
+    // edges), which a program prints to when PRINTER names it; empty when it has none.
+    const std::string& letter_printed_file() const { return letter_; }
     // The setting that points a program at this server.
     std::string setting() const { return "CUPS_SERVER=" + server_; }
 
@@ -66,10 +72,14 @@ public:
     }
 
     // Removes what the printer wrote before, so that a test sees only its own page.
-    void forget_printed_file() const { std::remove(printed_.c_str()); }
+    void forget_printed_file() const {
+        std::remove(printed_.c_str());
+        if (!letter_.empty()) std::remove(letter_.c_str());
+    }
 
 private:
-    PrintServer(std::string server, std::string printed) : server_(std::move(server)), printed_(std::move(printed)) {}
+    PrintServer(std::string server, std::string printed, std::string letter)
+        : server_(std::move(server)), printed_(std::move(printed)), letter_(std::move(letter)) {}
 
     // Visits every job the server knows, ended or not; false when it cannot be reached.
     template <class Visit>
@@ -85,7 +95,7 @@ private:
         return true;
     }
 
-    std::string server_, printed_;
+    std::string server_, printed_, letter_;
 };
 
 // Runs a command line to its end; its exit code.
@@ -100,6 +110,28 @@ inline int page_count(const std::string& pdf, const std::string& output) {
     std::string info = read_file(output + ".out");
     auto at = info.find("\nPages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 7);
+}
+
+// What pdfinfo tells of a PDF file: its pages, and its first page's size in points as it
+// is drawn and the turn in degrees that it is shown with ("Page rot").
+struct PageInfo {
+    int pages = -1;
+    double width = 0, height = 0;
+    int rotation = 0;
+};
+
+inline PageInfo page_info(const std::string& pdf, const std::string& output) {
+    PageInfo page;
+    if (run_command({"/usr/bin/pdfinfo", pdf}, output) != 0) return page;
+    std::string info = read_file(output + ".out");
+    auto value_of = [&](const char* field) {
+        auto at = info.find(std::string("\n") + field);
+        return at == std::string::npos ? std::string() : info.substr(at + 1 + std::string(field).size());
+    };
+    std::sscanf(value_of("Pages:").c_str(), "%d", &page.pages);
+    std::sscanf(value_of("Page size:").c_str(), "%lf x %lf", &page.width, &page.height);
+    std::sscanf(value_of("Page rot:").c_str(), "%d", &page.rotation);
+    return page;
 }
 
 // The first page of a PDF file rendered at `dpi` (pdftoppm), kept as `png`.
@@ -136,6 +168,19 @@ struct RenderedPage {
                 count += !(at(x, y) == kit::Rgb{255, 255, 255});
         }
         return count;
+    }
+    // The page as it reads with the paper turned a quarter turn clockwise: a landscape page
+    // that the printer turned counter-clockwise onto upright paper stands upright again.
+    RenderedPage turned_clockwise() const {
+        RenderedPage turned;
+        turned.width = height;
+        turned.height = width;
+        turned.pixels_per_point = pixels_per_point;
+        turned.pixels.reserve(pixels.size());
+        for (int y = 0; y < turned.height; ++y) {
+            for (int x = 0; x < turned.width; ++x) turned.pixels.push_back(at(y, height - 1 - x));
+        }
+        return turned;
     }
     // The pixels of `colour` (exactly) in a band of rows, in points from the top.
     long count_in_rows(double top, double bottom, kit::Rgb colour) const {
@@ -180,19 +225,18 @@ inline RenderedPage rendered_page(const std::string& pdf, int dpi, const std::st
     return page;
 }
 
-// Where data values lie on a printed page whose plot area spans 10 % to 90 % of the page
-// in both directions, in points from the upper left corner.
+// Where data values lie on a printed page whose plot area spans 10 % to 90 % of the
+// picture in both directions, in points from the upper left corner.
 struct PagePlace {
     double page_width, page_height;
     double x_left, x_right, y_bottom, y_top;
+    double margin = kit::page_margin;  // the same along every edge
     // The picture fills the page inside its margins.
     double x(double value) const {
-        return kit::page_margin +
-               (page_width - 2 * kit::page_margin) * (0.1 + 0.8 * (value - x_left) / (x_right - x_left));
+        return margin + (page_width - 2 * margin) * (0.1 + 0.8 * (value - x_left) / (x_right - x_left));
     }
     double y(double value) const {
-        return kit::page_margin +
-               (page_height - 2 * kit::page_margin) * (0.1 + 0.8 * (y_top - value) / (y_top - y_bottom));
+        return margin + (page_height - 2 * margin) * (0.1 + 0.8 * (y_top - value) / (y_top - y_bottom));
     }
 };
 

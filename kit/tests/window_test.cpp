@@ -1,7 +1,8 @@
 // The kit's window on a real X server (the test command's Xvfb): place, size and caption,
-// the first drawing and the redraw after a change of size compared pixel by pixel with
-// off-screen pictures, keys and clicks that change nothing, the close request, a window
-// destroyed from outside, a server that goes away, and no display at all.
+// a white window before the first drawing, the first drawing and the redraw after a change
+// of size compared pixel by pixel with off-screen pictures, keys and clicks that change
+// nothing, the close request, a window destroyed from outside, a server that goes away,
+// and no display at all.
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,29 @@ TEST_F(ChartWindow, DestroyedFromOutsideEndsTheLoopAsAClose) {
     EXPECT_EQ(program_->exit_code(10), 0);
     EXPECT_TRUE(program_->output().ends_with("event 9\nclosed\n")) << program_->output();
     EXPECT_EQ(program_->errors(), "");
+}
+
+// The program waits three seconds between opening the window and drawing into it.
+TEST(ChartWindowBackground, IsWhiteBeforeTheFirstDrawing) {
+    const char* display = kit_test::test_display();
+    if (display == nullptr) GTEST_SKIP() << "QAVELOR_TEST_DISPLAY is not set (scripts/run-tests sets it)";
+    const std::string caption = "KIT drawn late";
+    Program chart({KIT_CHART_WINDOW, caption, "late"}, display, output_base("late-drawing"));
+    XSession session(display);
+    Window window = session.find(caption);
+    ASSERT_NE(window, 0u) << chart.errors();
+    kit_test::Screenshot shot = session.screenshot(window);
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(chart.output(), "") << "the first drawing has not been shown yet";
+    long not_white = 0;
+    for (const kit::Rgb& pixel : shot.pixels) not_white += !(pixel == kit::Rgb{255, 255, 255});
+    EXPECT_EQ(not_white, 0) << "of " << shot.pixels.size() << " pixels";
+
+    EXPECT_EQ(session.shows(window, *chart_at(shot.width, shot.height), 10), 0) << "then the chart";
+    Program sender({KIT_SEND_CLOSE, std::to_string(window)}, display, output_base("late-drawing-close"));
+    EXPECT_EQ(sender.exit_code(10), 0);
+    EXPECT_EQ(chart.exit_code(10), 0);
+    EXPECT_TRUE(chart.output().ends_with("event 9\nclosed\n")) << chart.output();
 }
 
 // A server of this test's own, which it stops while the window is open.

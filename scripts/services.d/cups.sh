@@ -1,8 +1,11 @@
 # A private CUPS print server for the printed-copy tests, sourced by scripts/run-tests. It
-# listens only on a socket in a folder of its own, and its default printer writes every
-# job, as the PDF it received, to one file there. The tests find the server in
-# QAVELOR_TEST_CUPS_SERVER and the printed file in QAVELOR_TEST_PRINTED; the programs
-# under test are pointed at it through CUPS_SERVER. Stopped by its PID at the end.
+# listens only on a socket in a folder of its own, and its default printer "printed" (A4
+# paper, printable to its edges) writes every job, as the PDF it received, to one file
+# there. A second printer, "letter", does the same with Letter paper and a printable area
+# three quarters of an inch inside its edges; a test makes it the user's default through
+# PRINTER. The tests find the server in QAVELOR_TEST_CUPS_SERVER and the printed files in
+# QAVELOR_TEST_PRINTED and QAVELOR_TEST_PRINTED_LETTER; the programs under test are
+# pointed at it through CUPS_SERVER. Stopped by its PID at the end.
 cups_dir=$(mktemp -d)
 chmod 755 "$cups_dir"
 mkdir -p "$cups_dir"/{etc/ppd,state,cache,spool/tmp,log,out}
@@ -93,6 +96,11 @@ cat >"$cups_dir/pdf-to-file.ppd" <<'PPD'
 *PaperDimension A4/A4: "595 842"
 *PaperDimension Letter/Letter: "612 792"
 PPD
+# The Letter printer: the same with Letter as its default paper and wide margins.
+sed -e 's/^\*Default\(PageSize\|PageRegion\|ImageableArea\|PaperDimension\): A4/*Default\1: Letter/' \
+    -e 's|^\*ImageableArea Letter/Letter: .*|*ImageableArea Letter/Letter: "54 54 558 738"|' \
+    -e 's/^\*PCFileName: .*/*PCFileName: "LETTER.PPD"/' \
+    "$cups_dir/pdf-to-file.ppd" >"$cups_dir/letter-to-file.ppd"
 
 cups_conf=(-c "$cups_dir/etc/cupsd.conf" -s "$cups_dir/etc/cups-files.conf")
 cupsd -t "${cups_conf[@]}" >"$cups_dir/log/check" 2>&1 || true
@@ -108,9 +116,12 @@ done
 if [ "$cups_ready" = yes ] &&
    CUPS_SERVER="$cups_dir/cups.sock" lpadmin -p printed -E -v "file://$cups_dir/out/printed.pdf" \
      -P "$cups_dir/pdf-to-file.ppd" -o printer-error-policy=abort-job 2>"$cups_dir/log/lpadmin" &&
-   CUPS_SERVER="$cups_dir/cups.sock" lpadmin -d printed 2>>"$cups_dir/log/lpadmin"; then
+   CUPS_SERVER="$cups_dir/cups.sock" lpadmin -d printed 2>>"$cups_dir/log/lpadmin" &&
+   CUPS_SERVER="$cups_dir/cups.sock" lpadmin -p letter -E -v "file://$cups_dir/out/letter.pdf" \
+     -P "$cups_dir/letter-to-file.ppd" -o printer-error-policy=abort-job 2>>"$cups_dir/log/lpadmin"; then
   export QAVELOR_TEST_CUPS_SERVER="$cups_dir/cups.sock"
   export QAVELOR_TEST_PRINTED="$cups_dir/out/printed.pdf"
+  export QAVELOR_TEST_PRINTED_LETTER="$cups_dir/out/letter.pdf"
   echo "CUPS on $QAVELOR_TEST_CUPS_SERVER (pid $cups_pid), printing to $QAVELOR_TEST_PRINTED"
 else
   echo "The test print server did not start:" >&2
