@@ -311,6 +311,13 @@ protected:
         ASSERT_TRUE(session_->connected());
     }
 
+    // Sends the window the close request, as its close box would.
+    void ask_to_close(Window window, const DriveC& drive) {
+        kit_test::Program sender({KIT_SEND_CLOSE, std::to_string(window)}, display_,
+                                 (drive.folder().parent_path() / "close").string());
+        EXPECT_EQ(sender.exit_code(10), 0);
+    }
+
     std::string display_;
     std::unique_ptr<kit_test::XSession> session_;
 };
@@ -342,9 +349,7 @@ TEST_F(IdealOnDisplay, ClosingTheWindowFinishesTheRun) {
         EXPECT_EQ(records_of(drive.get("IDEAL.o").value_or("")).size(), 19u);
         EXPECT_EQ(drive.get("TEMP.DUM"), std::nullopt);
 
-        kit_test::Program sender({KIT_SEND_CLOSE, std::to_string(window)}, display_,
-                                 (drive.folder().parent_path() / "close").string());
-        EXPECT_EQ(sender.exit_code(10), 0);
+        ask_to_close(window, drive);
         ASSERT_EQ(run->exit_code(30), 0);
         EXPECT_EQ(run->errors(), "");
         EXPECT_EQ(drive.get("T.DAT"), joined(c.rewritten));
@@ -359,9 +364,7 @@ TEST_F(IdealOnDisplay, BothReportsOfTheWorkedExample) {
     auto run = drive.start(display_);
     const Window window = session_->find(caption);
     ASSERT_NE(window, 0u) << run->errors();
-    kit_test::Program sender({KIT_SEND_CLOSE, std::to_string(window)}, display_,
-                             (drive.folder().parent_path() / "close").string());
-    EXPECT_EQ(sender.exit_code(10), 0);
+    ask_to_close(window, drive);
     ASSERT_EQ(run->exit_code(30), 0);
     EXPECT_EQ(drive.get("IDEAL.o"), joined(ideal_test::equals_sign_report));
     EXPECT_EQ(drive.get("IDEAL.out"), joined(ideal_test::block_report));
@@ -386,9 +389,7 @@ TEST_F(IdealOnDisplay, PureLiquidsInEveryResultFile) {
         auto run = drive.start(display_);
         const Window window = session_->find(caption);
         ASSERT_NE(window, 0u) << run->errors();
-        kit_test::Program sender({KIT_SEND_CLOSE, std::to_string(window)}, display_,
-                                 (drive.folder().parent_path() / "close").string());
-        EXPECT_EQ(sender.exit_code(10), 0);
+        ask_to_close(window, drive);
         ASSERT_EQ(run->exit_code(30), 0);
 
         const std::vector<std::string> results = records_of(drive.get("GI.OUT").value_or(""));
